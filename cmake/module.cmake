@@ -1,0 +1,22 @@
+# The module: its code is one object library, so the unit tests link the very
+# objects that go into libstrobane.so.
+add_library(strobane_core OBJECT)
+add_library(strobane::core ALIAS strobane_core)
+target_include_directories(strobane_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(strobane_core PUBLIC strobane::platform Boost::headers)
+set_target_properties(strobane_core PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+foreach(dir entry timeline draw artwork audio dialog resources)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()
+
+add_library(strobane SHARED $<TARGET_OBJECTS:strobane_core>)
+target_link_libraries(strobane PRIVATE strobane::platform)
+set_target_properties(strobane PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/entry/exports.map)
+target_link_options(strobane PRIVATE
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/entry/exports.map -Wl,--no-undefined)

@@ -1,0 +1,10 @@
+// Serving one frame request: plan, cache lookup, draw, cache add.
+#pragma once
+#include <cstdint>
+
+#include "entry/host_records.h"
+
+// 0, resultNoDestination, resultBadRequest (zero time scale or no settings),
+// or the drawing's own code.
+int32_t RequestFrame(const HostStdParams* hostParams, const FrameRequest* request,
+                     const LeaderSettings* settings);
