@@ -9,13 +9,23 @@ namespace moxcore::utility {
 void MixHash::MixInData(HashValue& hash, const void* data, size_t length) {
   // Chain: the 128-bit digest of (previous words, new bytes) becomes the new
   // words, so order and every byte count.
-  XXH3_state_t* state = XXH3_createState();
-  if (state == nullptr) return;
-  XXH3_128bits_reset(state);
-  XXH3_128bits_update(state, hash.w, sizeof(uint32_t) * 3);
-  if (length > 0) XXH3_128bits_update(state, data, length);
-  const XXH128_hash_t digest = XXH3_128bits_digest(state);
-  XXH3_freeState(state);
+  constexpr size_t kWordBytes = sizeof(uint32_t) * 3;
+  XXH128_hash_t digest;
+  unsigned char small[256];
+  if (length <= sizeof(small) - kWordBytes) {
+    // Keys mix short data; one contiguous buffer avoids a streaming state.
+    std::memcpy(small, hash.w, kWordBytes);
+    if (length > 0) std::memcpy(small + kWordBytes, data, length);
+    digest = XXH3_128bits(small, kWordBytes + length);
+  } else {
+    XXH3_state_t* state = XXH3_createState();
+    if (state == nullptr) return;
+    XXH3_128bits_reset(state);
+    XXH3_128bits_update(state, hash.w, kWordBytes);
+    XXH3_128bits_update(state, data, length);
+    digest = XXH3_128bits_digest(state);
+    XXH3_freeState(state);
+  }
   hash.w[0] = static_cast<uint32_t>(digest.high64 >> 32);
   hash.w[1] = static_cast<uint32_t>(digest.high64);
   hash.w[2] = static_cast<uint32_t>(digest.low64 >> 32);
