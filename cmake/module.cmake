@@ -7,11 +7,14 @@ target_link_libraries(strobane_core PUBLIC strobane::platform Boost::headers)
 set_target_properties(strobane_core PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
-foreach(dir entry timeline draw artwork audio dialog resources)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
+# Each folder's sources belong to the module; resources/ embeds data files.
+foreach(dir entry timeline draw artwork audio dialog)
+  file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  target_sources(strobane_core PRIVATE ${dir_sources})
 endforeach()
+if(EXISTS ${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt)
+  add_subdirectory(resources)
+endif()
 
 add_library(strobane SHARED $<TARGET_OBJECTS:strobane_core>)
 target_link_libraries(strobane PRIVATE strobane::platform)

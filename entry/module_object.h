@@ -1,0 +1,6 @@
+// The module object made when the library is loaded.
+#pragma once
+#include "core/orrin_module.h"
+
+// The module object; its native module is this library's instance handle.
+const Orrin::Module& ThisModule();
