@@ -23,6 +23,25 @@ struct DrawingSurface {
   moxui::inkwell::CanvasInterface* canvas = nullptr;      // one reference
 };
 
+// Builds a surface over the frame and releases it on every path out of the
+// scope that holds it: unlock, GDI objects, canvas reference, supplier.
+class ScopedDrawingSurface {
+ public:
+  explicit ScopedDrawingSurface(TPixHandle frame);
+  ScopedDrawingSurface(const ScopedDrawingSurface&) = delete;
+  ScopedDrawingSurface& operator=(const ScopedDrawingSurface&) = delete;
+  ~ScopedDrawingSurface();
+
+  // Device context, scratch bitmap, frame, supplier and canvas all present.
+  bool complete() const;
+  const DrawingSurface& surface() const { return surface_; }
+
+ private:
+  void Build(TPixHandle frame);
+  void Release();
+  DrawingSurface surface_;
+};
+
 // Draws the plan into the frame: 0, resultDrawFailed when the surface cannot
 // be built, or the numeral or artwork step's own code.
 int32_t DrawFrame(const HostStdParams* hostParams, const FramePlan& plan,
