@@ -1,0 +1,110 @@
+// Selector 37: duration, audio length, the written words and the clip data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "audio/cue_blip_params.h"
+#include "entry/clip_description.h"
+#include "entry/host_records.h"
+#include "entry/selector_table.h"
+#include "entry/selectors.h"
+#include "support/test_host.h"
+
+namespace {
+
+using strobane::test::HostFixture;
+
+class ClipDescriptionTest : public HostFixture {};
+
+struct ClipCase {
+  int32_t timeScale;
+  int32_t sampleSize;
+  float sampleRate;
+  int32_t duration;
+  int64_t audioDuration;
+};
+
+class ClipDescriptionCases : public HostFixture, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipDescriptionCases, DurationsFollowTheFormat) {
+  const ClipCase& c = GetParam();
+  ClipInfoRecord record;
+  std::memset(&record, 0, sizeof(record));
+  record.timeScale = c.timeScale;
+  record.sampleSize = c.sampleSize;
+  record.sampleRate = c.sampleRate;
+  ASSERT_EQ(DispatchSelector(selGetClipInfo, tpixHostStdParams(), 0, &record), resultOK);
+  EXPECT_EQ(record.duration, c.duration);
+  EXPECT_EQ(record.audioDuration, c.audioDuration);
+  ASSERT_NE(record.clipData, nullptr);
+  EXPECT_EQ(record.clipData->sampleRate, c.sampleRate);
+  EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, record.clipData), resultOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ClipDescriptionCases,
+                         ::testing::Values(ClipCase{30, 1, 48000.0f, 330, 528000},
+                                           ClipCase{30000, 1001, 48000.0f, 331000, 528000},
+                                           ClipCase{25, 1, 44100.0f, 275, 485100},
+                                           ClipCase{24000, 1001, 96000.0f, 265000, 1056000},
+                                           // A zero time scale leaves the sample size less one.
+                                           ClipCase{0, 1001, 0.0f, 1000, 0}));
+
+TEST_F(ClipDescriptionTest, WritesItsWordsAndLeavesEveryOtherByte) {
+  std::vector<uint8_t> bytes(sizeof(ClipInfoRecord), 0xC3);
+  auto* record = reinterpret_cast<ClipInfoRecord*>(bytes.data());
+  record->timeScale = 30;
+  record->sampleSize = 1;
+  record->sampleRate = 48000.0f;
+  const std::vector<uint8_t> before = bytes;
+  ASSERT_EQ(DescribeClip(record), resultOK);
+
+  std::vector<bool> written(bytes.size(), false);
+  auto mark = [&](size_t offset, size_t width) {
+    for (size_t i = 0; i < width; ++i) written[offset + i] = true;
+  };
+  mark(0, 1);
+  mark(1, 1);
+  mark(12, 2);
+  mark(32, 1);
+  mark(170, 4);
+  mark(174, 4);
+  mark(182, 4);
+  mark(186, 8);
+  mark(194, 4);
+  mark(198, sizeof(void*));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!written[i]) EXPECT_EQ(bytes[i], before[i]) << "byte " << i << " changed";
+  }
+  EXPECT_EQ(record->flag0, 1);
+  EXPECT_EQ(record->flag1, 1);
+  EXPECT_EQ(record->depth, 24);
+  EXPECT_EQ(record->flag32, 0);
+  EXPECT_EQ(record->word174, 1);
+  EXPECT_EQ(record->word182, 6);
+  EXPECT_EQ(record->word194, 0);
+  delete record->clipData;
+}
+
+TEST_F(ClipDescriptionTest, EachCallHandsOverItsOwnBlock) {
+  ClipInfoRecord first{}, second{};
+  first.sampleRate = second.sampleRate = 48000.0f;
+  ASSERT_EQ(DescribeClip(&first), resultOK);
+  ASSERT_EQ(DescribeClip(&second), resultOK);
+  EXPECT_NE(first.clipData, second.clipData);
+  EXPECT_EQ(first.clipData->attackSamples, 240);
+  EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, first.clipData), resultOK);
+  // The second block is still the host's and intact.
+  EXPECT_EQ(second.clipData->sustainSamples, 1920);
+  EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, second.clipData), resultOK);
+}
+
+TEST(TruncateToInt32, BehavesAsTheHostConversionWithoutUndefinedBehaviour) {
+  EXPECT_EQ(TruncateToInt32(528000.0f), 528000);
+  EXPECT_EQ(TruncateToInt32(-3.9f), -3);
+  EXPECT_EQ(TruncateToInt32(3.0e10f), INT32_MIN);
+  EXPECT_EQ(TruncateToInt32(-3.0e10f), INT32_MIN);
+  EXPECT_EQ(TruncateToInt32(std::numeric_limits<float>::quiet_NaN()), INT32_MIN);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The module's registry of host suites, with a broker that counts its calls.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "entry/selectors.h"
+#include "entry/suite_registry.h"
+
+namespace {
+
+std::atomic<int> gAcquireCalls{0};
+const TPixCacheSuite kFakeCache = {};
+const TPixCreatorSuite* const kNoCreator = nullptr;
+
+// Offers the cache suite only; the creator suite fails with a garbage output
+// that the registry must still record rather than ask again.
+int32_t FakeAcquire(const char* name, int32_t version, const void** suite) {
+  ++gAcquireCalls;
+  if (std::strcmp(name, kTPixCacheSuiteName) == 0 && version == kTPixCacheSuiteVersion) {
+    *suite = &kFakeCache;
+    return 0;
+  }
+  *suite = kNoCreator;
+  return kSuiteNotFound;
+}
+
+int32_t FakeRelease(const char*, int32_t) { return 0; }
+
+const SuiteBroker kFakeBroker = {FakeAcquire, FakeRelease};
+const SuiteBroker kSecondBroker = {FakeAcquire, FakeRelease};
+
+const char kCacheName[] = kTPixCacheSuiteName;
+
+// One test walks the registry's life in order: the registry cannot be reset.
+TEST(SuiteRegistry, LifeFromNoBrokerToCachedSuites) {
+  const void* suite = &kFakeCache;
+  EXPECT_EQ(AcquireCachedSuite(kCacheName, 6, &suite), resultNoSuiteBroker);
+  EXPECT_EQ(CacheSuite(), nullptr);
+  EXPECT_EQ(CreatorSuite(), nullptr);
+  EXPECT_EQ(gAcquireCalls.load(), 0);
+
+  RegisterSuiteBroker(&kFakeBroker);
+  RegisterSuiteBroker(&kSecondBroker);  // the first broker stays
+
+  EXPECT_EQ(CacheSuite(), &kFakeCache);
+  EXPECT_EQ(gAcquireCalls.load(), 1);
+  EXPECT_EQ(CacheSuite(), &kFakeCache);  // from the cached pointer
+  EXPECT_EQ(gAcquireCalls.load(), 1);
+
+  // The map answers a repeated name and version without the broker.
+  suite = nullptr;
+  EXPECT_EQ(AcquireCachedSuite(kCacheName, 6, &suite), resultOK);
+  EXPECT_EQ(suite, &kFakeCache);
+  EXPECT_EQ(gAcquireCalls.load(), 1);
+
+  // A failed acquisition is answered with the broker's code once, then never
+  // retried with the broker.
+  EXPECT_EQ(CreatorSuite(), nullptr);
+  const int afterFailure = gAcquireCalls.load();
+  EXPECT_EQ(CreatorSuite(), nullptr);
+  EXPECT_EQ(gAcquireCalls.load(), afterFailure);
+
+  // Another version is another entry.
+  suite = &kFakeCache;
+  EXPECT_EQ(AcquireCachedSuite(kCacheName, 5, &suite), kSuiteNotFound);
+  EXPECT_EQ(suite, nullptr);
+}
+
+TEST(SuiteRegistry, ChainFromStandardParametersReachesTheBroker) {
+  EXPECT_EQ(GetSuiteBroker(nullptr), nullptr);
+  const HostStdParams noServices = {};
+  EXPECT_EQ(GetSuiteBroker(&noServices), nullptr);
+  EXPECT_EQ(GetSuiteBroker(tpixHostStdParams()), tpixSuiteBroker());
+}
+
+TEST(SuiteRegistry, ConcurrentReadersSeeOneSuite) {
+  RegisterSuiteBroker(&kFakeBroker);
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) {
+        if (CacheSuite() != &kFakeCache) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The time split and the table from (second, slot) to what a frame shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "entry/leader_settings.h"
+#include "timeline/artwork_names.h"
+#include "timeline/frame_plan.h"
+
+namespace {
+
+// Distinct colours, so every plan line says which setting it took.
+LeaderSettings DistinctSettings(uint8_t cueBlipOnOut = 1) {
+  LeaderSettings s{};
+  s.wipeColour = 0x0000AA;
+  s.backgroundColour = 0x00BB00;
+  s.lineColour = 0xCC0000;
+  s.targetColour = 0x00DDDD;
+  s.numeralColour = 0xEE00EE;
+  s.initialised = 1;
+  s.cueBlipOnOut = cueBlipOnOut;
+  return s;
+}
+
+std::string ColourName(uint32_t colour, const LeaderSettings& s) {
+  if (colour == kBlack) return "black";
+  if (colour == s.wipeColour) return "wipe";
+  if (colour == s.backgroundColour) return "background";
+  if (colour == s.targetColour) return "target";
+  if (colour == s.numeralColour) return "numeral";
+  return "?";
+}
+
+FramePlan PlanAt(double seconds, const LeaderSettings& settings) {
+  const TimeSplit split = SplitTime(seconds);
+  FramePlan plan = StartingPlan(settings);
+  BuildFramePlan(split.second, split.slot, &split.fraction, settings, plan);
+  return plan;
+}
+
+std::string Describe(const FramePlan& plan, const LeaderSettings& s) {
+  std::ostringstream out;
+  out << ColourName(plan.background, s);
+  if (plan.drawSweep) out << " sweep=" << std::lround(plan.sweepAngle * 1000.0) << "mrad";
+  if (plan.drawLinesAndTarget) out << " lines";
+  if (plan.drawNumeral) out << " numeral=" << plan.numeral;
+  if (plan.artworkName) out << " art=" << plan.artworkName << "/" << ColourName(plan.artworkColour, s);
+  if (plan.drawCueMark) out << " cue";
+  return out.str();
+}
+
+// Every (second, slot) of the leader and a little beyond, slot 30 included:
+// slot k is probed at fraction k/30, slot 30 at 0.9995.
+std::string PlanTable() {
+  const LeaderSettings settings = DistinctSettings();
+  std::ostringstream out;
+  for (int32_t second = -1; second <= 11; ++second) {
+    for (int32_t slot = 0; slot <= 30; ++slot) {
+      const double fraction = slot == 30 ? 0.9995 : slot / 30.0;
+      FramePlan plan = StartingPlan(settings);
+      BuildFramePlan(second, slot, &fraction, settings, plan);
+      out << second << " " << slot << ": " << Describe(plan, settings) << "\n";
+    }
+  }
+  return out.str();
+}
+
+TEST(FramePlanTable, MatchesTheReviewedReference) {
+  const std::string path = std::string(STROBANE_SOURCE_DIR) + "/tests/timeline/frame_plans.txt";
+  const std::string table = PlanTable();
+  if (std::getenv("STROBANE_UPDATE_REFERENCES") != nullptr) {
+    std::ofstream(path) << table;
+    GTEST_SKIP() << "reference rewritten: review it before committing";
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "missing " << path;
+  std::stringstream reference;
+  reference << in.rdbuf();
+  std::istringstream expected(reference.str()), actual(table);
+  std::string e, a;
+  int line = 0;
+  while (std::getline(expected, e) | std::getline(actual, a)) {
+    ++line;
+    ASSERT_EQ(a, e) << "line " << line;
+    e.clear();
+    a.clear();
+  }
+}
+
+TEST(TimeSplit, SlotsOnTheGridOfThirty) {
+  struct Case {
+    double seconds;
+    int32_t second, slot;
+  };
+  const Case cases[] = {{0.0, 0, 0},        {0.05, 0, 1},     {1.25, 1, 7},      {2.97, 2, 29},
+                        {228.0 / 30, 7, 18}, {7.8, 7, 24},     {10.9, 10, 27},    {-0.5, -1, 15},
+                        {5.9995, 5, 30},    {89.0 / 30, 2, 29}, {10.01, 10, 0}};
+  for (const Case& c : cases) {
+    const TimeSplit split = SplitTime(c.seconds);
+    EXPECT_EQ(split.second, c.second) << c.seconds;
+    EXPECT_EQ(split.slot, c.slot) << c.seconds;
+    EXPECT_GE(split.fraction, 0.0);
+    EXPECT_LT(split.fraction, 1.0);
+  }
+  // Frame k of a second at 30 frames a second lands in slot k.
+  for (int k = 0; k < 30; ++k) EXPECT_EQ(SplitTime(3.0 + k / 30.0).slot, k) << k;
+}
+
+TEST(FramePlanTable, ListedMoments) {
+  const LeaderSettings s = DistinctSettings();
+  struct Case {
+    double seconds;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.0, "background art=splice/numeral"},
+      {0.05, "black"},
+      {1.0, "black"},
+      {1.25, "wipe"},
+      {2.97, "background art=start/numeral"},
+      {3.0, "background art=start/numeral"},
+      {7.6, "background sweep=3770mrad lines numeral=4"},
+      {7.8, "background sweep=5027mrad lines numeral=4 art=cf/target"},
+      {7.75, "background sweep=4712mrad lines numeral=4"},
+      {4.85, "background sweep=5341mrad lines numeral=7 art=m35/target"},
+      {9.0, "background numeral=2"},
+      {9.5, "black"},
+      {10.9, "black cue"},
+      {10.87, "black"},
+      {11.0, "black"},
+      {-0.5, "black"},
+      {0.9995, "black"},
+      {5.9995, "background sweep=6280mrad lines numeral=6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Describe(PlanAt(c.seconds, s), s), c.expected) << c.seconds;
+  EXPECT_EQ(Describe(PlanAt(10.9, DistinctSettings(0)), s), "black");
+}
+
+TEST(FramePlanTable, EqualNamesShareOneAddress) {
+  const LeaderSettings s = DistinctSettings();
+  EXPECT_EQ(PlanAt(2.97, s).artworkName, PlanAt(3.0, s).artworkName);
+  EXPECT_EQ(PlanAt(0.7, s).artworkName, kArtworkUniversal);
+  EXPECT_EQ(PlanAt(0.9, s).artworkName, kArtworkUniversal);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Frame requests: timing, the cache round trip, and the request checks.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "entry/host_records.h"
+#include "entry/selector_table.h"
+#include "entry/selectors.h"
+#include "support/test_host.h"
+
+namespace {
+
+using strobane::test::ColourChecksum;
+using strobane::test::FrameHolder;
+using strobane::test::HostFixture;
+using strobane::test::PixelAt;
+
+class FrameRequestTest : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    FillDefaultSettings(settings_);
+  }
+
+  int32_t Request(const FrameHolder& frame, int32_t time, int32_t scale, LeaderSettings* settings) {
+    FrameRequest request{};
+    request.destination = frame.get() ? tpixGetPixels(frame.get()) : nullptr;
+    request.timeScale = scale;
+    request.frameTime = time;
+    request.settings = settings;
+    request.frame = frame.get();
+    return DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request);
+  }
+  int32_t Request(const FrameHolder& frame, int32_t time, int32_t scale) {
+    return Request(frame, time, scale, &settings_);
+  }
+
+  LeaderSettings settings_;
+};
+
+TEST_F(FrameRequestTest, RepeatedFrameIsCopiedFromTheCache) {
+  FrameHolder first(160, 120), second(160, 120);
+  ASSERT_EQ(Request(first, 0, 30), resultOK);
+  TPixCounters c = Counters();
+  EXPECT_EQ(c.fills, 1);
+  EXPECT_EQ(c.cacheFinds, 1);
+  EXPECT_EQ(c.cacheHits, 0);
+  EXPECT_EQ(c.cacheAdds, 1);
+
+  ASSERT_EQ(Request(second, 0, 30), resultOK);
+  c = Counters();
+  EXPECT_EQ(c.fills, 1) << "drawn again instead of copied";
+  EXPECT_EQ(c.cacheHits, 1);
+  EXPECT_EQ(c.copies, 1);
+  EXPECT_EQ(ColourChecksum(first.get()), ColourChecksum(second.get()));
+}
+
+TEST_F(FrameRequestTest, SweepFramesAreNeverLookedUpOrStored) {
+  FrameHolder frame(330, 228);
+  ASSERT_EQ(Request(frame, 228, 30), resultOK);
+  const TPixCounters c = Counters();
+  EXPECT_EQ(c.fills, 1);
+  EXPECT_EQ(c.cacheFinds, 0);
+  EXPECT_EQ(c.cacheAdds, 0);
+}
+
+TEST_F(FrameRequestTest, EqualPlansAtDifferentTimesShareOneEntry) {
+  FrameHolder a(160, 120), b(160, 120);
+  ASSERT_EQ(Request(a, 89, 30), resultOK);  // second 2, slot 29
+  ASSERT_EQ(Request(b, 90, 30), resultOK);  // second 3, slot 0
+  EXPECT_EQ(Counters().cacheHits, 1);
+  EXPECT_EQ(tpixCacheEntryCount(), 1);
+}
+
+TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
+  struct Case {
+    int32_t time, scale;
+    uint32_t centre;  // 0xRRGGBB at the frame's centre
+    const char* what;
+  };
+  const Case cases[] = {
+      {60, -30, 0x000000, "negative scale normalises to -2 s: black"},
+      {1, 30, 0x000000, "second 0, slot 1: black"},
+      {38, 30, 0xA0A0A0, "second 1, slot 8: wipe"},
+      {1001 * 300, 30000, 0x000000, "frame 300 at 29.97: second 10, black"},
+      {12, 1, 0x000000, "after the leader: black"},
+  };
+  for (const Case& c : cases) {
+    FrameHolder frame(64, 48);
+    ASSERT_EQ(Request(frame, c.time, c.scale), resultOK) << c.what;
+    EXPECT_EQ(PixelAt(frame.get(), 32, 24), c.centre) << c.what;
+    EXPECT_EQ(PixelAt(frame.get(), 0, 0), c.centre) << c.what;
+  }
+}
+
+TEST_F(FrameRequestTest, NumeralOnlyFirstSlotIsCached) {
+  FrameHolder frame(160, 120);
+  ASSERT_EQ(Request(frame, 7, 1), resultOK);
+  EXPECT_EQ(Counters().cacheAdds, 1);
+}
+
+TEST_F(FrameRequestTest, RequestsWithoutDestinationAreRefusedUntouched) {
+  FrameHolder frame(32, 32);
+  tpixFillRect(frame.get(), nullptr, 0x123456);
+  tpixResetCounters();
+  FrameRequest request{};
+  request.timeScale = 30;
+  request.settings = &settings_;
+  request.frame = frame.get();
+  request.destination = nullptr;
+  EXPECT_EQ(DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request), resultNoDestination);
+  request.destination = tpixGetPixels(frame.get());
+  request.frame = nullptr;
+  EXPECT_EQ(DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request), resultNoDestination);
+  EXPECT_EQ(PixelAt(frame.get(), 5, 5), 0x563412u);
+  const TPixCounters c = Counters();
+  EXPECT_EQ(c.fills + c.cacheFinds + c.copies, 0);
+}
+
+TEST_F(FrameRequestTest, ZeroTimeScaleAndMissingSettingsAnswerACode) {
+  FrameHolder frame(32, 32);
+  EXPECT_EQ(Request(frame, 5, 0), resultBadRequest);
+  EXPECT_EQ(Request(frame, 5, 30, nullptr), resultBadRequest);
+  EXPECT_EQ(Counters().fills, 0);
+}
+
+TEST_F(FrameRequestTest, EmptyFramesDrawNothing) {
+  for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{0, 0}}) {
+    FrameHolder frame(w, h);
+    ASSERT_NE(frame.get(), nullptr);
+    FrameRequest request{};
+    static uint8_t dummy;
+    request.destination = &dummy;  // a host may pass any non-null address for an empty frame
+    request.timeScale = 30;
+    request.frameTime = 0;
+    request.settings = &settings_;
+    request.frame = frame.get();
+    EXPECT_EQ(DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request), resultOK) << w << "x" << h;
+  }
+  EXPECT_EQ(Counters().fills, 0);
+}
+
+TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
+  const int32_t times[] = {0, 38, 90, 228, 7 * 30, 327};
+  std::vector<uint64_t> reference;
+  for (int32_t time : times) {
+    FrameHolder frame(96, 64);
+    ASSERT_EQ(Request(frame, time, 30), resultOK);
+    reference.push_back(ColourChecksum(frame.get()));
+  }
+  tpixCacheFlush();
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round) {
+        for (size_t i = 0; i < std::size(times); ++i) {
+          FrameHolder frame(96, 64);
+          if (Request(frame, times[i], 30) != resultOK || ColourChecksum(frame.get()) != reference[i])
+            ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace
