@@ -1,5 +1,7 @@
 #include "resources/resource_table.h"
 
+#include <cstddef>
+
 #include "resources/embedded_files.h"
 #include "resources/plugin_property_list.h"
 

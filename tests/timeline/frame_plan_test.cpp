@@ -83,11 +83,12 @@ TEST(FramePlanTable, MatchesTheReviewedReference) {
   std::istringstream expected(reference.str()), actual(table);
   std::string e, a;
   int line = 0;
-  while (std::getline(expected, e) | std::getline(actual, a)) {
+  for (;;) {
+    const bool moreExpected = static_cast<bool>(std::getline(expected, e));
+    const bool moreActual = static_cast<bool>(std::getline(actual, a));
+    if (!moreExpected && !moreActual) break;
     ++line;
-    ASSERT_EQ(a, e) << "line " << line;
-    e.clear();
-    a.clear();
+    ASSERT_EQ(moreActual ? a : "<end>", moreExpected ? e : "<end>") << "line " << line;
   }
 }
 
