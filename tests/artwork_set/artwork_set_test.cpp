@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ constexpr Expected kSet[] = {
     {"THREE", 334, 767, Group::kNumeral, false, Edges::kNone},
     {"TWO", 331, 767, Group::kNumeral, false, Edges::kNone},
 };
+
+// Failures name the image rather than dump its bytes.
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
