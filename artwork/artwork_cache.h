@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "frames/host_suites.h"
+
 struct DrawingSurface;
 
 enum ArtworkPlacement : uint8_t {
@@ -13,3 +15,9 @@ enum ArtworkPlacement : uint8_t {
 // 0 when composited, resultDrawFailed when no mask buffer could be made.
 int32_t DrawArtwork(const DrawingSurface& surface, const char* artworkName, uint32_t colour,
                     uint8_t placement);
+
+// DrawArtwork with the host's suites given. Without a cache the mask is built
+// and composited but not kept; without a creator too, it is built in memory
+// of the module's own.
+int32_t DrawArtworkWithSuites(const DrawingSurface& surface, const char* artworkName, uint32_t colour,
+                              uint8_t placement, const TPixCacheSuite* cache, const TPixCreatorSuite* creator);

@@ -1,0 +1,89 @@
+// Blending an artwork mask into a frame: coverage is counted at the mask's
+// resolution, colour is computed once per frame pixel.
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "artwork/artwork_mask.h"
+
+namespace {
+
+constexpr int32_t kCoverageLevels = 17;  // 0 to 16 set bits of a 4 x 4 block
+constexpr uint32_t kFullWeight = 255;
+constexpr int32_t kPixelsPerGroup = 8;   // 32 mask bits, four per frame pixel
+constexpr int32_t kGroupBytes = 4;
+constexpr int32_t kBytesPerPixel = 4;    // blue, green, red, fourth byte
+
+constexpr uint8_t kNibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+struct CoverageEntry {
+  uint16_t inverse;  // 255 - weight
+  uint16_t red;      // red x weight
+  uint16_t green;
+  uint16_t blue;
+};
+
+std::array<CoverageEntry, kCoverageLevels> BuildCoverageTable(uint32_t colour) {
+  const uint32_t red = colour & 0xFFu;
+  const uint32_t green = (colour >> 8) & 0xFFu;
+  const uint32_t blue = (colour >> 16) & 0xFFu;
+  std::array<CoverageEntry, kCoverageLevels> table{};
+  for (uint32_t k = 0; k < kCoverageLevels; ++k) {
+    const uint32_t weight = kFullWeight * k / (kCoverageLevels - 1);
+    table[k] = {static_cast<uint16_t>(kFullWeight - weight), static_cast<uint16_t>(red * weight),
+                static_cast<uint16_t>(green * weight), static_cast<uint16_t>(blue * weight)};
+  }
+  return table;
+}
+
+// The next 32 mask bits, first byte most significant. Near the end of the
+// mask only the bytes that exist are read; the missing ones count as clear
+// (they lie beyond the row's 4W bits anyway).
+inline uint32_t ReadGroup(const uint8_t* bytes, const uint8_t* end) {
+  const std::ptrdiff_t available = end - bytes;
+  if (available >= kGroupBytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return __builtin_bswap32(word);
+  }
+  uint32_t word = 0;
+  for (int32_t i = 0; i < kGroupBytes; ++i) word = (word << 8) | (i < available ? bytes[i] : 0u);
+  return word;
+}
+
+}  // namespace
+
+void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
+                          uint32_t colour) {
+  if (width <= 0 || height <= 0) return;
+  const std::array<CoverageEntry, kCoverageLevels> table = BuildCoverageTable(colour);
+  const int32_t rowBytes = tpixGetRowbytes(frame);
+  // Output row 0, the top of the picture, is the frame's last row in memory.
+  uint8_t* outputRow = static_cast<uint8_t*>(tpixGetPixels(frame)) + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1);
+  const uint8_t* const maskEnd = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * height;
+
+  for (int32_t row = 0; row < height; ++row, outputRow -= rowBytes) {
+    const uint8_t* const row0 = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * row;
+    const uint8_t* const row1 = row0 + stride;
+    const uint8_t* const row2 = row1 + stride;
+    const uint8_t* const row3 = row2 + stride;
+    for (int32_t x = 0, offset = 0; x < width; x += kPixelsPerGroup, offset += kGroupBytes) {
+      const uint32_t bits0 = ReadGroup(row0 + offset, maskEnd);
+      const uint32_t bits1 = ReadGroup(row1 + offset, maskEnd);
+      const uint32_t bits2 = ReadGroup(row2 + offset, maskEnd);
+      const uint32_t bits3 = ReadGroup(row3 + offset, maskEnd);
+      if ((bits0 | bits1 | bits2 | bits3) == 0) continue;
+      const int32_t pixels = width - x < kPixelsPerGroup ? width - x : kPixelsPerGroup;
+      uint8_t* pixel = outputRow + static_cast<std::ptrdiff_t>(kBytesPerPixel) * x;
+      for (int32_t i = 0, shift = 28; i < pixels; ++i, shift -= 4, pixel += kBytesPerPixel) {
+        const uint32_t k = kNibbleBits[(bits0 >> shift) & 0xFu] + kNibbleBits[(bits1 >> shift) & 0xFu] +
+                           kNibbleBits[(bits2 >> shift) & 0xFu] + kNibbleBits[(bits3 >> shift) & 0xFu];
+        if (k == 0) continue;
+        const CoverageEntry& entry = table[k];
+        pixel[0] = static_cast<uint8_t>((entry.blue + pixel[0] * uint32_t{entry.inverse}) >> 8);
+        pixel[1] = static_cast<uint8_t>((entry.green + pixel[1] * uint32_t{entry.inverse}) >> 8);
+        pixel[2] = static_cast<uint8_t>((entry.red + pixel[2] * uint32_t{entry.inverse}) >> 8);
+      }
+    }
+  }
+}
