@@ -31,7 +31,9 @@ typedef TPixRecord* TPixHandle;
 #define TPIX_SQUARE_PIXELS TPIX_ASPECT(1, 1)
 
 // A new W x H frame in 'bgrx' with one reference; null when bounds are
-// negative or memory cannot be had. Pixel memory is zeroed.
+// negative or memory cannot be had. Pixel memory is zeroed; rowbytes is 4W
+// rounded up to a multiple of 16. A frame with W or H of 0 has no pixels
+// (null pixel address). The pixel aspect starts square.
 TPIX_API TPixHandle tpixNew(const TRect* bounds);
 TPIX_API void tpixDispose(TPixHandle frame);  // drops one reference; null ignored
 TPIX_API void tpixAddRef(TPixHandle frame);
@@ -42,8 +44,11 @@ TPIX_API int32_t tpixGetRowbytes(TPixHandle frame);
 TPIX_API uint32_t tpixGetPixelAspectRatio(TPixHandle frame);
 TPIX_API void tpixSetPixelAspectRatio(TPixHandle frame, uint32_t packed);
 // Colour word: red in byte 0, green 1, blue 2. Null rect = whole frame.
+// The rect is in the coordinates of the bounds (rows counted down from the
+// picture's top) and is clipped to them.
 TPIX_API void tpixFillRect(TPixHandle frame, const TRect* rect, uint32_t colour);
-// Copies the overlapping pixels; 0 on success, non-zero when sizes differ.
+// Copies every pixel row by row when both frames have equal width and height
+// (0); otherwise, or with a null handle, copies nothing and answers non-zero.
 TPIX_API int32_t tpixStraightCopy(TPixHandle source, TPixHandle destination);
 
 // ---- for hosts and tests ----
