@@ -1,0 +1,81 @@
+#include "gdi/gdi_objects.h"
+
+#include <unordered_map>
+
+namespace gdi {
+
+Bitmap::Bitmap(int32_t width, int32_t height)
+    : Object(ObjectKind::kBitmap), width_(width), height_(height), stride_(OneBitStride(width)) {}
+
+uint8_t* Bitmap::WritableBits() {
+  if (stock) return nullptr;
+  if (!bits_) {
+    // calloc leaves large blocks as untouched zero pages until written.
+    bits_.reset(static_cast<uint8_t*>(std::calloc(byteCount() ? byteCount() : 1, 1)));
+  }
+  return bits_.get();
+}
+
+struct ObjectTable::Impl {
+  std::unordered_map<const void*, std::unique_ptr<Object>> live;
+};
+
+ObjectTable::ObjectTable()
+    : impl_(std::make_unique<Impl>()), stockBitmap_(1, 1), whiteBrush_(true), blackBrush_(false) {
+  stockBitmap_.stock = true;
+  whiteBrush_.stock = true;
+  blackBrush_.stock = true;
+}
+
+ObjectTable& ObjectTable::Instance() {
+  // Never destroyed: objects may still be deleted by other libraries'
+  // destructors at exit.
+  static ObjectTable* table = new ObjectTable;
+  return *table;
+}
+
+void* ObjectTable::Add(std::unique_ptr<Object> object) {
+  void* handle = object.get();
+  std::lock_guard<std::mutex> lock(mutex_);
+  impl_->live.emplace(handle, std::move(object));
+  return handle;
+}
+
+Object* ObjectTable::FindLocked(const void* handle) const {
+  if (!handle) return nullptr;
+  if (handle == &stockBitmap_) return const_cast<Bitmap*>(&stockBitmap_);
+  if (handle == &whiteBrush_) return const_cast<Brush*>(&whiteBrush_);
+  if (handle == &blackBrush_) return const_cast<Brush*>(&blackBrush_);
+  auto found = impl_->live.find(handle);
+  return found == impl_->live.end() ? nullptr : found->second.get();
+}
+
+void ObjectTable::RemoveLocked(Object* object) { impl_->live.erase(object); }
+
+namespace {
+
+template <typename T>
+T* FindOfKind(const void* handle, ObjectKind kind) {
+  ObjectTable& table = ObjectTable::Instance();
+  std::lock_guard<std::mutex> lock(table.mutex());
+  Object* object = table.FindLocked(handle);
+  return object && object->kind == kind ? static_cast<T*>(object) : nullptr;
+}
+
+}  // namespace
+
+Bitmap* FindBitmap(const void* handle) { return FindOfKind<Bitmap>(handle, ObjectKind::kBitmap); }
+DeviceContext* FindDeviceContext(const void* handle) {
+  return FindOfKind<DeviceContext>(handle, ObjectKind::kDeviceContext);
+}
+Brush* FindBrush(const void* handle) { return FindOfKind<Brush>(handle, ObjectKind::kBrush); }
+
+Bitmap* SelectedBitmap(HDC dc) {
+  ObjectTable& table = ObjectTable::Instance();
+  std::lock_guard<std::mutex> lock(table.mutex());
+  Object* object = table.FindLocked(dc);
+  if (!object || object->kind != ObjectKind::kDeviceContext) return nullptr;
+  return static_cast<DeviceContext*>(object)->bitmap;
+}
+
+}  // namespace gdi
