@@ -50,11 +50,16 @@ TEST(SuiteRegistry, LifeFromNoBrokerToCachedSuites) {
   EXPECT_EQ(CacheSuite(), &kFakeCache);  // from the cached pointer
   EXPECT_EQ(gAcquireCalls.load(), 1);
 
-  // The map answers a repeated name and version without the broker.
+  // The map is keyed by the name constant's identity: another constant with
+  // the same text asks the broker once, then the map answers it.
   suite = nullptr;
   EXPECT_EQ(AcquireCachedSuite(kCacheName, 6, &suite), resultOK);
   EXPECT_EQ(suite, &kFakeCache);
-  EXPECT_EQ(gAcquireCalls.load(), 1);
+  EXPECT_EQ(gAcquireCalls.load(), 2);
+  suite = nullptr;
+  EXPECT_EQ(AcquireCachedSuite(kCacheName, 6, &suite), resultOK);
+  EXPECT_EQ(suite, &kFakeCache);
+  EXPECT_EQ(gAcquireCalls.load(), 2);
 
   // A failed acquisition is answered with the broker's code once, then never
   // retried with the broker.

@@ -39,18 +39,19 @@ class FrameRequestTest : public HostFixture {
   LeaderSettings settings_;
 };
 
+// The cache also holds artwork masks, so frame entries are counted as the
+// entries beyond the masks each picture needs.
 TEST_F(FrameRequestTest, RepeatedFrameIsCopiedFromTheCache) {
   FrameHolder first(160, 120), second(160, 120);
   ASSERT_EQ(Request(first, 0, 30), resultOK);
-  TPixCounters c = Counters();
-  EXPECT_EQ(c.fills, 1);
-  EXPECT_EQ(c.cacheFinds, 1);
-  EXPECT_EQ(c.cacheHits, 0);
-  EXPECT_EQ(c.cacheAdds, 1);
+  EXPECT_EQ(Counters().fills, 1);
+  EXPECT_EQ(tpixCacheEntryCount(), 2) << "the frame and the splice mask";
 
+  tpixResetCounters();
   ASSERT_EQ(Request(second, 0, 30), resultOK);
-  c = Counters();
-  EXPECT_EQ(c.fills, 1) << "drawn again instead of copied";
+  const TPixCounters c = Counters();
+  EXPECT_EQ(c.fills, 0) << "drawn again instead of copied";
+  EXPECT_EQ(c.cacheFinds, 1) << "a copied frame needs no mask lookup";
   EXPECT_EQ(c.cacheHits, 1);
   EXPECT_EQ(c.copies, 1);
   EXPECT_EQ(ColourChecksum(first.get()), ColourChecksum(second.get()));
@@ -59,18 +60,29 @@ TEST_F(FrameRequestTest, RepeatedFrameIsCopiedFromTheCache) {
 TEST_F(FrameRequestTest, SweepFramesAreNeverLookedUpOrStored) {
   FrameHolder frame(330, 228);
   ASSERT_EQ(Request(frame, 228, 30), resultOK);
+  ASSERT_EQ(Request(frame, 228, 30), resultOK);
   const TPixCounters c = Counters();
-  EXPECT_EQ(c.fills, 1);
-  EXPECT_EQ(c.cacheFinds, 0);
-  EXPECT_EQ(c.cacheAdds, 0);
+  EXPECT_EQ(c.fills, 2) << "both requests draw";
+  EXPECT_EQ(c.copies, 0);
+  EXPECT_EQ(c.cacheFinds, 2) << "only the numeral mask is looked up";
+  EXPECT_EQ(tpixCacheEntryCount(), 1) << "only the numeral mask is stored";
 }
 
 TEST_F(FrameRequestTest, EqualPlansAtDifferentTimesShareOneEntry) {
   FrameHolder a(160, 120), b(160, 120);
   ASSERT_EQ(Request(a, 89, 30), resultOK);  // second 2, slot 29
   ASSERT_EQ(Request(b, 90, 30), resultOK);  // second 3, slot 0
-  EXPECT_EQ(Counters().cacheHits, 1);
-  EXPECT_EQ(tpixCacheEntryCount(), 1);
+  EXPECT_EQ(Counters().copies, 1);
+  EXPECT_EQ(tpixCacheEntryCount(), 2) << "one frame and the start mask";
+}
+
+TEST_F(FrameRequestTest, ArtworkFailureIsReturnedAndNothingIsCached) {
+  FrameHolder frame(160, 120);
+  tpixFailNthCreation(1);  // the mask buffer
+  EXPECT_EQ(Request(frame, 0, 30), resultDrawFailed);
+  EXPECT_EQ(tpixCacheEntryCount(), 0);
+  EXPECT_EQ(Request(frame, 0, 30), resultOK) << "a later request tries again";
+  EXPECT_EQ(tpixCacheEntryCount(), 2);
 }
 
 TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
@@ -95,9 +107,11 @@ TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
 }
 
 TEST_F(FrameRequestTest, NumeralOnlyFirstSlotIsCached) {
-  FrameHolder frame(160, 120);
+  FrameHolder frame(160, 120), again(160, 120);
   ASSERT_EQ(Request(frame, 7, 1), resultOK);
-  EXPECT_EQ(Counters().cacheAdds, 1);
+  EXPECT_EQ(tpixCacheEntryCount(), 2) << "the frame and the numeral mask";
+  ASSERT_EQ(Request(again, 7, 1), resultOK);
+  EXPECT_EQ(Counters().copies, 1);
 }
 
 TEST_F(FrameRequestTest, RequestsWithoutDestinationAreRefusedUntouched) {
