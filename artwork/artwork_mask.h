@@ -21,6 +21,7 @@ struct ArtworkRect {
   int32_t top;
   int32_t width;
   int32_t height;
+  friend bool operator==(const ArtworkRect&, const ArtworkRect&) = default;
 };
 
 // Numeral placement keeps the image's own aspect over 80 % of the height,

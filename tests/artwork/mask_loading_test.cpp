@@ -1,0 +1,169 @@
+// Loading an image onto the scratch canvas: where it lands, and what is left
+// alone when there is nothing to load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "artwork/artwork_cache.h"
+#include "artwork/artwork_mask.h"
+#include "draw/drawing_surface.h"
+#include "mask_test_support.h"
+#include "support/test_host.h"
+
+inline std::ostream& operator<<(std::ostream& out, const ArtworkRect& r) {
+  return out << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
+}
+
+namespace {
+
+using artwork_test::Mask;
+using strobane::test::FrameHolder;
+using strobane::test::HostFixture;
+
+TEST(ArtworkPlacement, NumeralsKeepTheirAspectOverEightyPercentOfTheHeight) {
+  struct Case {
+    const char* what;
+    int32_t frameWidth, frameHeight, imageWidth, imageHeight;
+    uint8_t placement;
+    ArtworkRect expected;
+  };
+  const Case cases[] = {
+      {"EIGHT on 720 x 480", 720, 480, 329, 767, kPlacementNumeral, {1110, 192, 658, 1536}},
+      {"FOUR on 1920 x 1080", 1920, 1080, 340, 767, kPlacementNumeral, {3074, 432, 1531, 3456}},
+      {"TWO on the 304 x 228 preview, shrunk", 304, 228, 331, 767, kPlacementNumeral, {450, 91, 314, 729}},
+      {"image of no height falls back to the whole frame", 720, 480, 329, 0, kPlacementNumeral, {0, 0, 2880, 1920}},
+      {"whole-frame placement stretches", 720, 480, 640, 479, kPlacementWholeFrame, {0, 0, 2880, 1920}},
+      {"whole-frame placement ignores the image's aspect", 1920, 1080, 329, 767, kPlacementWholeFrame,
+       {0, 0, 7680, 4320}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ArtworkPlacementRect(c.frameWidth, c.frameHeight, c.imageWidth, c.imageHeight, c.placement),
+              c.expected)
+        << c.what;
+  }
+}
+
+class MaskLoadingTest : public HostFixture {};
+
+struct BitBounds {
+  int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;  // inclusive
+  int64_t count = 0;
+};
+
+BitBounds BoundsOfSetBits(const Mask& mask) {
+  BitBounds b;
+  for (int32_t y = 0; y < kMaskScale * mask.height; ++y) {
+    for (int32_t x = 0; x < kMaskScale * mask.width; ++x) {
+      if (!mask.Bit(x, y)) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+      ++b.count;
+    }
+  }
+  return b;
+}
+
+TEST_F(MaskLoadingTest, NumeralLandsInItsPlacementRectangle) {
+  const struct {
+    const char* name;
+    int32_t width, height;
+    ArtworkRect rect;
+  } cases[] = {{"eight", 720, 480, {1110, 192, 658, 1536}}, {"four", 1920, 1080, {3074, 432, 1531, 3456}}};
+  for (const auto& c : cases) {
+    FrameHolder frame(c.width, c.height);
+    ScopedDrawingSurface binding(frame.get());
+    ASSERT_TRUE(binding.complete());
+    Mask mask(c.width, c.height);
+    std::fill(mask.bytes.begin(), mask.bytes.end(), 0xEE);  // every byte must be written
+    EXPECT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), kPlacementNumeral), 0);
+    const BitBounds b = BoundsOfSetBits(mask);
+    ASSERT_GT(b.count, 0) << c.name;
+    // The digit fills its image's height but for a thin even margin, so it
+    // spans the rectangle's, centred top to bottom.
+    const int32_t topMargin = b.top - c.rect.top;
+    const int32_t bottomMargin = c.rect.top + c.rect.height - 1 - b.bottom;
+    EXPECT_GE(topMargin, 0) << c.name;
+    EXPECT_GE(bottomMargin, 0) << c.name;
+    EXPECT_LE(topMargin, c.rect.height / 50) << c.name;
+    EXPECT_NEAR(topMargin, bottomMargin, 2) << c.name;
+    EXPECT_GE(b.left, c.rect.left) << c.name;
+    EXPECT_LE(b.right, c.rect.left + c.rect.width - 1) << c.name;
+    // Ink is found in both halves of the rectangle: the digit is centred.
+    EXPECT_LT(b.left, c.rect.left + c.rect.width / 4) << c.name;
+    EXPECT_GT(b.right, c.rect.left + 3 * c.rect.width / 4) << c.name;
+  }
+}
+
+TEST_F(MaskLoadingTest, WholeFrameImagesCoverTheCanvas) {
+  FrameHolder frame(320, 240);
+  ScopedDrawingSurface binding(frame.get());
+  ASSERT_TRUE(binding.complete());
+  // SPLICE's ink is its field: it reaches all four edges. PLANET's is a small
+  // disc at the centre.
+  Mask splice(320, 240);
+  LoadArtworkMask(binding.surface(), "splice", splice.bytes.data(), kPlacementWholeFrame);
+  const BitBounds field = BoundsOfSetBits(splice);
+  EXPECT_EQ(field.left, 0);
+  EXPECT_EQ(field.top, 0);
+  EXPECT_EQ(field.right, 4 * 320 - 1);
+  EXPECT_EQ(field.bottom, 4 * 240 - 1);
+
+  Mask planet(320, 240);
+  LoadArtworkMask(binding.surface(), "planet", planet.bytes.data(), kPlacementWholeFrame);
+  const BitBounds disc = BoundsOfSetBits(planet);
+  ASSERT_GT(disc.count, 0);
+  EXPECT_NEAR((disc.left + disc.right) / 2.0, 640, 8);
+  EXPECT_NEAR((disc.top + disc.bottom) / 2.0, 480, 8);
+  EXPECT_LT(disc.right - disc.left, 200);
+}
+
+TEST_F(MaskLoadingTest, NothingToLoadLeavesTheDestinationUnwritten) {
+  FrameHolder frame(64, 48);
+  ScopedDrawingSurface binding(frame.get());
+  ASSERT_TRUE(binding.complete());
+  for (const char* name : {static_cast<const char*>(nullptr), "nine", ""}) {
+    Mask mask(64, 48);
+    std::fill(mask.bytes.begin(), mask.bytes.end(), 0x5C);
+    EXPECT_EQ(LoadArtworkMask(binding.surface(), name, mask.bytes.data(), kPlacementNumeral), 0);
+    EXPECT_TRUE(std::all_of(mask.bytes.begin(), mask.bytes.end(), [](uint8_t b) { return b == 0x5C; }))
+        << (name ? name : "(no name)");
+  }
+}
+
+TEST_F(MaskLoadingTest, ScratchCanvasIsClearedBeforeEachImage) {
+  FrameHolder frame(64, 48);
+  ScopedDrawingSurface binding(frame.get());
+  ASSERT_TRUE(binding.complete());
+  Mask field(64, 48);
+  LoadArtworkMask(binding.surface(), "xxxx", field.bytes.data(), kPlacementWholeFrame);
+  // A numeral after a full-field image: nothing of the field remains outside
+  // the numeral's rectangle.
+  Mask numeral(64, 48);
+  LoadArtworkMask(binding.surface(), "two", numeral.bytes.data(), kPlacementNumeral);
+  const ArtworkRect rect = ArtworkPlacementRect(64, 48, 331, 767, kPlacementNumeral);
+  const BitBounds b = BoundsOfSetBits(numeral);
+  ASSERT_GT(b.count, 0);
+  EXPECT_GE(b.left, rect.left);
+  EXPECT_GE(b.top, rect.top);
+  EXPECT_LT(b.right, rect.left + rect.width);
+  EXPECT_LT(b.bottom, rect.top + rect.height);
+}
+
+TEST_F(MaskLoadingTest, NamesAreFoundWithoutRegardToCase) {
+  FrameHolder frame(64, 48);
+  ScopedDrawingSurface binding(frame.get());
+  ASSERT_TRUE(binding.complete());
+  Mask lower(64, 48), upper(64, 48), mixed(64, 48);
+  LoadArtworkMask(binding.surface(), "rolllen", lower.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(binding.surface(), "ROLLLEN", upper.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(binding.surface(), "RollLen", mixed.bytes.data(), kPlacementWholeFrame);
+  EXPECT_GT(BoundsOfSetBits(lower).count, 0);
+  EXPECT_EQ(lower.bytes, upper.bytes);
+  EXPECT_EQ(lower.bytes, mixed.bytes);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Every distinct kind of leader frame drawn at 1920 x 1080 through DrawFrame
+// and written as PNG for a person to look at; the assertions check what the
+// plan promises of each.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "draw/drawing_surface.h"
+#include "entry/leader_settings.h"
+#include "entry/selectors.h"
+#include "layer_probes.h"
+#include "timeline/frame_plan.h"
+
+namespace {
+
+using layer_test::Rgb;
+using strobane::test::ColourChecksum;
+using strobane::test::FrameHolder;
+using strobane::test::HostFixture;
+using strobane::test::OutputPath;
+using strobane::test::PixelAt;
+using strobane::test::WriteFramePng;
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr int32_t kSlotsPerSecond = 30;
+
+// Vivid colours, so that each layer shows which setting it follows.
+LeaderSettings VividSettings() {
+  LeaderSettings settings{};
+  FillDefaultSettings(settings);
+  settings.wipeColour = 0xE0B070;        // light blue
+  settings.backgroundColour = 0xD0F0F8;  // cream
+  settings.lineColour = 0x200090;        // dark red
+  settings.targetColour = 0x30A000;      // green
+  settings.numeralColour = 0x701800;     // dark blue
+  settings.cueBlipOnOut = 1;
+  return settings;
+}
+
+struct Shot {
+  std::string file;
+  int32_t second;
+  int32_t slot;
+  double fraction;
+};
+
+std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
+  std::vector<Shot> shots;
+  // Head cards: the first slot of every artwork name in second 0.
+  std::map<std::string, bool> named;
+  for (int32_t slot = 0; slot < kSlotsPerSecond; ++slot) {
+    const double fraction = static_cast<double>(slot) / kSlotsPerSecond;
+    FramePlan plan = StartingPlan(settings);
+    BuildFramePlan(0, slot, &fraction, settings, plan);
+    if (plan.artworkName == nullptr || named[plan.artworkName]) continue;
+    named[plan.artworkName] = true;
+    char file[64];
+    std::snprintf(file, sizeof file, "leader-0-%02d-%s.png", slot, plan.artworkName);
+    shots.push_back({file, 0, slot, fraction});
+  }
+  shots.push_back({"leader-1-27-16sound.png", 1, 27, 27.0 / 30});
+  shots.push_back({"leader-2-04-35sound.png", 2, 4, 4.0 / 30});
+  shots.push_back({"leader-2-29-start.png", 2, 29, 29.0 / 30});
+  // Each numeral with the sweep a quarter turn on; 2 shows only at slot 0.
+  for (int32_t second = 3; second <= 8; ++second)
+    shots.push_back({"leader-" + std::to_string(second) + "-07-numeral-" + std::to_string(11 - second) + ".png",
+                     second, 7, 0.25});
+  shots.push_back({"leader-9-00-numeral-2.png", 9, 0, 0.0});
+  shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30});
+  shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8});
+  shots.push_back({"leader-10-27-cue-mark.png", 10, 27, 0.9});
+  return shots;
+}
+
+class ContactSheetTest : public HostFixture {};
+
+TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
+  const LeaderSettings settings = VividSettings();
+  const std::vector<Shot> shots = LeaderShots(settings);
+  ASSERT_EQ(shots.size(), 10u + 3u + 7u + 3u) << "ten head cards of second 0";
+  std::map<uint64_t, std::string> pictures;
+  for (const Shot& shot : shots) {
+    FramePlan plan = StartingPlan(settings);
+    BuildFramePlan(shot.second, shot.slot, &shot.fraction, settings, plan);
+    FrameHolder frame(kWidth, kHeight);
+    ASSERT_EQ(DrawFrame(nullptr, plan, settings, frame.get()), resultOK) << shot.file;
+    EXPECT_TRUE(WriteFramePng(frame.get(), OutputPath(shot.file))) << shot.file;
+
+    const auto [earlier, fresh] = pictures.emplace(ColourChecksum(frame.get()), shot.file);
+    EXPECT_TRUE(fresh) << shot.file << " looks the same as " << earlier->second;
+    if (plan.drawSweep && shot.fraction == 0.25) {
+      // A quarter turn: the top-right quarter is wiped, the top-left is not.
+      EXPECT_EQ(PixelAt(frame.get(), 1700, 100), Rgb(settings.wipeColour)) << shot.file;
+      EXPECT_EQ(PixelAt(frame.get(), 200, 100), Rgb(settings.backgroundColour)) << shot.file;
+      EXPECT_EQ(PixelAt(frame.get(), 200, 1000), Rgb(settings.backgroundColour)) << shot.file;
+    }
+    if (plan.drawCueMark) {
+      // s = 144: the ring passes 72 units right of (1704, 216).
+      EXPECT_EQ(PixelAt(frame.get(), 1776, 216), Rgb(kNearWhite)) << shot.file;
+    }
+  }
+}
+
+}  // namespace
