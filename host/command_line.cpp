@@ -1,0 +1,258 @@
+#include "host/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "host/cli_error.h"
+#include "host/value_parsers.h"
+
+namespace strobane_cli {
+namespace {
+
+enum Scope : unsigned { kRender = 1, kStill = 2, kInfo = 4, kAll = 7 };
+enum class Arity { kValue, kFlag, kSwitch };
+
+struct ParseState {
+  Command command;
+  std::optional<PixelAspect> explicitAspect;
+  std::optional<PixelAspect> presetAspect;
+  std::vector<std::string> positional;
+};
+
+struct OptionSpec {
+  std::string_view name;
+  char shortName;
+  Arity arity;
+  std::string_view metavar;
+  std::string_view help;
+  unsigned scope;
+  void (*apply)(ParseState&, std::string_view value);
+};
+
+constexpr std::array<OptionSpec, 21> kOptions = {{
+    {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
+     [](ParseState& s, std::string_view v) {
+       const SizePreset preset = ParseSize(v);
+       s.command.format.size = preset.size;
+       s.presetAspect = preset.aspect;
+     }},
+    {"rate", 'r', Arity::kValue, "FPS", "frame rate: 23.976, 24 (default), 25, 29.97, 30, 50, 59.94, 60 or N/D", kAll,
+     [](ParseState& s, std::string_view v) { s.command.format.rate = ParseRate(v); }},
+    {"aspect", 'a', Arity::kValue, "N:D", "pixel aspect (default 1:1; ntsc 10:11, pal 12:11)", kAll,
+     [](ParseState& s, std::string_view v) { s.explicitAspect = ParseAspect(v); }},
+    {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+    {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
+     [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
+    {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,
+     [](ParseState& s, std::string_view v) { s.command.stillFrame = ParseFrameIndex(v); }},
+    {"wipe", 0, Arity::kValue, "#RRGGBB", "sweep and wipe colour (default #A0A0A0)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.wipe = ParseColour("wipe", v); }},
+    {"background", 0, Arity::kValue, "#RRGGBB", "background colour (default #DADADA)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.background = ParseColour("background", v); }},
+    {"line", 0, Arity::kValue, "#RRGGBB", "cross-line colour (default #000000)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.line = ParseColour("line", v); }},
+    {"target", 0, Arity::kValue, "#RRGGBB", "target-circle colour (default #F0F0F0)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.target = ParseColour("target", v); }},
+    {"numeral", 0, Arity::kValue, "#RRGGBB", "numeral colour (default #000000)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.numeral = ParseColour("numeral", v); }},
+    {"cue-blip-on-out", 0, Arity::kSwitch, "", "cue mark at the end of the last second (default on)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOnOut = ParseSwitch("cue-blip-on-out", v); }},
+    {"cue-blip-on-2", 0, Arity::kSwitch, "", "cue blip at the start of the second showing 2 (default on)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOn2 = ParseSwitch("cue-blip-on-2", v); }},
+    {"cue-blip-all", 0, Arity::kSwitch, "", "cue blip at every countdown second (default off)", kAll,
+     [](ParseState& s, std::string_view v) {
+       s.command.settings.cueBlipAtAllSeconds = ParseSwitch("cue-blip-all", v);
+     }},
+    {"settings", 0, Arity::kValue, "FILE", "start from a stored 24-byte settings record", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
+    {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kAll,
+     [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
+    {"threads", 'j', Arity::kValue, "N", "frames drawn at once (default: every core)", kRender,
+     [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
+    {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
+     [](ParseState& s, std::string_view) { s.command.quiet = true; }},
+    {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,
+     [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
+    {"help", 'h', Arity::kFlag, "", "show this help", kAll, [](ParseState&, std::string_view) {}},
+    {"version", 0, Arity::kFlag, "", "", 0, [](ParseState&, std::string_view) {}},
+}};
+
+struct SubcommandSpec {
+  std::string_view name;
+  CommandKind kind;
+  Scope scope;
+  std::string_view synopsis;
+  std::string_view summary;
+  size_t positionals;
+};
+
+constexpr std::array<SubcommandSpec, 3> kSubcommands = {{
+    {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] OUT",
+     "Render the 11-second leader, picture and sound, to OUT:\n"
+     "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
+     "  NAME.mp4          H.264 with AAC\n"
+     "  NAME.mkv          FFV1 with FLAC (lossless)\n"
+     "  NAME.wav          sound only, 24-bit PCM\n"
+     "  NAME.y4m          Y4M picture stream\n"
+     "  DIR/%04d.png      PNG sequence, numbered from frame 0\n"
+     "  -                 Y4M picture stream on standard output",
+     1},
+    {"still", CommandKind::kStill, kStill, "strobane still [OPTIONS] OUT.png (--time SECONDS | --frame N)",
+     "Render one frame of the leader to a PNG file.", 1},
+    {"info", CommandKind::kInfo, kInfo, "strobane info [OPTIONS]",
+     "Show what the module describes to a host and the settings in effect.", 0},
+}};
+
+constexpr std::string_view kMainHelp =
+    "Usage: strobane COMMAND [OPTIONS]\n"
+    "Render an 11-second countdown leader, picture and sound.\n"
+    "\n"
+    "Commands:\n"
+    "  render OUT       render the leader to a movie, sound file, PNG sequence or Y4M stream\n"
+    "  still OUT.png    render one frame\n"
+    "  info             show the clip's description and the settings in effect\n"
+    "\n"
+    "Run 'strobane COMMAND --help' for the options of a command.\n";
+
+std::string HelpFor(const SubcommandSpec& sub) {
+  std::string text = "Usage: " + std::string(sub.synopsis) + "\n" + std::string(sub.summary) + "\n\nOptions:\n";
+  for (const OptionSpec& option : kOptions) {
+    if ((option.scope & sub.scope) == 0) continue;
+    std::string left = "  ";
+    left += option.shortName ? std::string("-") + option.shortName + ", " : "    ";
+    left += "--" + std::string(option.name);
+    if (option.arity == Arity::kValue) left += " " + std::string(option.metavar);
+    if (option.arity == Arity::kSwitch) left = "      --[no-]" + std::string(option.name);
+    if (left.size() < 30) left.resize(30, ' ');
+    else left += "\n" + std::string(30, ' ');
+    text += left + std::string(option.help) + "\n";
+  }
+  return text;
+}
+
+const OptionSpec* FindLong(std::string_view name, unsigned scope) {
+  for (const OptionSpec& option : kOptions)
+    if (option.name == name && (option.scope & scope || option.name == "version")) return &option;
+  return nullptr;
+}
+
+const OptionSpec* FindShort(char name, unsigned scope) {
+  for (const OptionSpec& option : kOptions)
+    if (option.shortName == name && option.scope & scope) return &option;
+  return nullptr;
+}
+
+Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string>& args) {
+  ParseState state;
+  state.command.kind = sub.kind;
+  const std::string name(sub.name);
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+      state.positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionSpec* option = nullptr;
+    std::optional<std::string_view> attached;
+    bool negated = false;
+    std::string shown;
+    if (arg.starts_with("--")) {
+      std::string_view body = arg.substr(2);
+      if (const size_t eq = body.find('='); eq != std::string_view::npos) {
+        attached = body.substr(eq + 1);
+        body = body.substr(0, eq);
+      }
+      shown = "--" + std::string(body);
+      option = FindLong(body, sub.scope);
+      if (option == nullptr && body.starts_with("no-")) {
+        option = FindLong(body.substr(3), sub.scope);
+        if (option != nullptr && option->arity != Arity::kSwitch) option = nullptr;
+        negated = option != nullptr;
+      }
+    } else {
+      shown = std::string(arg.substr(0, 2));
+      option = FindShort(arg[1], sub.scope);
+      if (arg.size() > 2) attached = arg.substr(2);
+    }
+    if (option == nullptr) throw UsageError("unknown option '" + shown + "' for '" + name + "'", name);
+    if (option->name == "help") {
+      state.command.kind = CommandKind::kHelp;
+      state.command.helpText = HelpFor(sub);
+      return state.command;
+    }
+    if (option->name == "version") {
+      state.command.kind = CommandKind::kVersion;
+      return state.command;
+    }
+    switch (option->arity) {
+      case Arity::kFlag:
+        if (attached) throw UsageError("option '" + shown + "' takes no value", name);
+        option->apply(state, {});
+        break;
+      case Arity::kSwitch:
+        if (negated && attached) throw UsageError("option '" + shown + "' takes no value", name);
+        option->apply(state, negated ? "off" : attached.value_or("on"));
+        break;
+      case Arity::kValue:
+        if (!attached) {
+          if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value", name);
+          attached = args[++i];
+        }
+        try {
+          option->apply(state, *attached);
+        } catch (const UsageError& error) {
+          throw UsageError(error.what(), name);
+        }
+        break;
+    }
+  }
+  Command& command = state.command;
+  command.format.aspect = state.explicitAspect.value_or(state.presetAspect.value_or(PixelAspect{1, 1}));
+  if (state.positional.size() != sub.positionals) {
+    if (sub.positionals == 0)
+      throw UsageError("'" + name + "' takes no argument, got '" + state.positional.front() + "'", name);
+    if (state.positional.empty()) throw UsageError("'" + name + "' needs an output name", name);
+    throw UsageError("'" + name + "' takes one output name, got " + std::to_string(state.positional.size()), name);
+  }
+  if (sub.positionals == 1) command.output = state.positional.front();
+  if (sub.kind == CommandKind::kStill) {
+    if (command.stillTime.has_value() == command.stillFrame.has_value())
+      throw UsageError("'still' needs either --time SECONDS or --frame N", name);
+  }
+  return command;
+}
+
+}  // namespace
+
+Command ParseCommandLine(const std::vector<std::string>& args) {
+  Command help;
+  help.kind = CommandKind::kHelp;
+  help.helpText = std::string(kMainHelp);
+  if (args.empty()) throw UsageError("no command given (render, still or info)");
+  const std::string& first = args.front();
+  if (first == "--help" || first == "-h" || first == "help") {
+    if (first == "help" && args.size() > 1) {
+      for (const SubcommandSpec& sub : kSubcommands)
+        if (sub.name == args[1]) return ParseSubcommand(sub, {"--help"});
+      throw UsageError("unknown command '" + args[1] + "'");
+    }
+    return help;
+  }
+  if (first == "--version") {
+    Command version;
+    version.kind = CommandKind::kVersion;
+    return version;
+  }
+  for (const SubcommandSpec& sub : kSubcommands)
+    if (sub.name == first) return ParseSubcommand(sub, {args.begin() + 1, args.end()});
+  if (first.starts_with("-")) throw UsageError("unknown option '" + first + "' (a command comes first)");
+  throw UsageError("unknown command '" + first + "' (render, still or info)");
+}
+
+}  // namespace strobane_cli

@@ -1,0 +1,281 @@
+#include "host/container_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include "host/cli_error.h"
+#include "host/picture_converter.h"
+#include "host/staged_file.h"
+
+namespace strobane_cli {
+namespace {
+
+using Options = std::vector<std::pair<const char*, const char*>>;
+
+struct Recipe {
+  const char* muxer;
+  const char* label;  // for messages
+  const char* videoEncoder;  // null: no picture
+  AVPixelFormat pixelFormat;
+  Options videoOptions;
+  const char* audioEncoder;  // null: no sound
+  AVSampleFormat sampleFormat;
+  int bitsPerSample;  // 0: the encoder's own
+  Options muxerOptions;
+};
+
+Recipe RecipeFor(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::kMov:
+      return {"mov", "ProRes 422 HQ in .mov", "prores_ks", AV_PIX_FMT_YUV422P10LE,
+              {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}};
+    case OutputKind::kMp4:
+      return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
+              AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}};
+    case OutputKind::kMkv:
+      return {"matroska", "FFV1 in .mkv", "ffv1", AV_PIX_FMT_BGR0, {{"level", "3"}, {"slicecrc", "1"}}, "flac",
+              AV_SAMPLE_FMT_S32, 24, {}};
+    case OutputKind::kWav:
+      return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}};
+    case OutputKind::kY4mFile:
+    case OutputKind::kY4mStdout:
+      return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
+    case OutputKind::kPngSequence:
+      break;
+  }
+  throw Failure("no container for a PNG sequence");
+}
+
+class Dictionary {
+ public:
+  explicit Dictionary(const Options& options) {
+    for (const auto& [key, value] : options) av_dict_set(&entries_, key, value, 0);
+  }
+  ~Dictionary() { av_dict_free(&entries_); }
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
+  AVDictionary** get() { return &entries_; }
+
+ private:
+  AVDictionary* entries_ = nullptr;
+};
+
+class ConvertingPreparer : public PicturePreparer {
+ public:
+  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureSpec& spec)
+      : converter_(size, aspect, spec) {}
+  PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
+
+ private:
+  PictureConverter converter_;
+};
+
+// Float samples to what the encoder takes (mono, so planar and packed agree).
+void StoreSamples(const float* samples, int count, AVSampleFormat format, uint8_t* out) {
+  if (format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP) {
+    std::copy(samples, samples + count, reinterpret_cast<float*>(out));
+    return;
+  }
+  // 24-bit values in the top bits of 32-bit words.
+  auto* words = reinterpret_cast<int32_t*>(out);
+  for (int i = 0; i < count; ++i) {
+    const long value = std::lrint(static_cast<double>(samples[i]) * 8388608.0);
+    words[i] = static_cast<int32_t>(std::clamp(value, -8388608L, 8388607L)) * 256;
+  }
+}
+
+class ContainerWriter : public MediaWriter {
+ public:
+  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads)
+      : target_(target), format_(format), recipe_(RecipeFor(target.kind)) {
+    const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
+    const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
+    if (videoCodec != nullptr) CheckSize();
+
+    AVFormatContext* output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, recipe_.muxer, nullptr) < 0 || output == nullptr)
+      throw Failure(std::string("this FFmpeg has no ") + recipe_.muxer + " writer");
+    output_.reset(output);
+    packet_.reset(av_packet_alloc());
+    if (videoCodec != nullptr) OpenVideo(videoCodec, threads);
+    if (audioCodec != nullptr) OpenAudio(audioCodec);
+    OpenOutput();
+  }
+
+  bool wantsPictures() const override { return video_ != nullptr; }
+  bool wantsSound() const override { return audio_ != nullptr; }
+
+  std::unique_ptr<PicturePreparer> NewPreparer() const override {
+    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, PictureSpec{recipe_.pixelFormat});
+  }
+
+  void WritePicture(int64_t index, PreparedPicture prepared) override {
+    prepared.picture->pts = index;
+    Send(video_.get(), videoStream_, prepared.picture.get());
+  }
+
+  void WriteSound(const float* samples, size_t count) override {
+    if (!audio_) return;
+    pending_.insert(pending_.end(), samples, samples + count);
+    size_t used = 0;
+    while (pending_.size() - used >= audioChunk_) {
+      SendSound(pending_.data() + used, static_cast<int>(audioChunk_));
+      used += audioChunk_;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(used));
+  }
+
+  void Finish() override {
+    if (audio_ && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
+    pending_.clear();
+    if (video_) Send(video_.get(), videoStream_, nullptr);
+    if (audio_) Send(audio_.get(), audioStream_, nullptr);
+    if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
+    if (const int error = avio_closep(&output_->pb); error < 0) throw WriteFailure(error);
+    if (staged_) staged_->Commit();
+  }
+
+ private:
+  Failure WriteFailure(int error) const {
+    return Failure("cannot write '" + (target_.path.empty() ? std::string("standard output") : target_.path) +
+                   "': " + AvErrorText(error));
+  }
+
+  void CheckSize() const {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(recipe_.pixelFormat);
+    const int across = 1 << descriptor->log2_chroma_w;
+    const int down = 1 << descriptor->log2_chroma_h;
+    if (format_.size.width % across != 0 || format_.size.height % down != 0)
+      throw UsageError("size " + std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height) +
+                       ": " + recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
+  }
+
+  void OpenVideo(const AVCodec* codec, int threads) {
+    video_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = video_.get();
+    c->width = format_.size.width;
+    c->height = format_.size.height;
+    c->pix_fmt = recipe_.pixelFormat;
+    c->time_base = {format_.rate.sampleSize, format_.rate.timeScale};
+    c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
+    c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
+    c->thread_count = threads;
+    TagColours(c, PictureSpec{recipe_.pixelFormat});
+    if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Dictionary options(recipe_.videoOptions);
+    if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
+      throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    videoStream_ = NewStream(c);
+    videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
+    videoStream_->avg_frame_rate = c->framerate;
+  }
+
+  void OpenAudio(const AVCodec* codec) {
+    audio_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = audio_.get();
+    c->sample_fmt = recipe_.sampleFormat;
+    c->sample_rate = format_.sampleRate;
+    c->time_base = {1, format_.sampleRate};
+    av_channel_layout_default(&c->ch_layout, 1);
+    if (recipe_.bitsPerSample) c->bits_per_raw_sample = recipe_.bitsPerSample;
+    if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 192000;
+    if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (const int error = avcodec_open2(c, codec, nullptr); error < 0)
+      throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    // Encoders with a fixed frame size take exactly that many samples a frame.
+    audioChunk_ = c->frame_size > 0 ? static_cast<size_t>(c->frame_size) : 4096;
+    audioStream_ = NewStream(c);
+  }
+
+  AVStream* NewStream(AVCodecContext* c) {
+    AVStream* stream = avformat_new_stream(output_.get(), nullptr);
+    if (stream == nullptr) throw Failure("out of memory");
+    stream->time_base = c->time_base;
+    if (avcodec_parameters_from_context(stream->codecpar, c) < 0) throw Failure("out of memory");
+    return stream;
+  }
+
+  void OpenOutput() {
+    // The user's name is opened as a file, never read as an FFmpeg protocol URL.
+    std::string url = "pipe:1";
+    if (target_.kind != OutputKind::kY4mStdout) {
+      staged_.emplace(target_.path);
+      url = "file:" + staged_->temporaryPath();
+    }
+    // Muxers that rewrite their file at the end (mp4 with faststart) reopen it by this name.
+    av_freep(&output_->url);
+    output_->url = av_strdup(url.c_str());
+    if (const int error = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
+      throw WriteFailure(error);
+    Dictionary options(recipe_.muxerOptions);
+    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+  }
+
+  void SendSound(const float* samples, int count) {
+    AvFramePtr frame(av_frame_alloc());
+    frame->nb_samples = count;
+    frame->format = audio_->sample_fmt;
+    frame->sample_rate = audio_->sample_rate;
+    av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
+    if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
+    StoreSamples(samples, count, audio_->sample_fmt, frame->data[0]);
+    frame->pts = samplesSent_;
+    samplesSent_ += count;
+    Send(audio_.get(), audioStream_, frame.get());
+  }
+
+  // One frame in (null: flush), every packet that comes out written.
+  void Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
+    if (const int error = avcodec_send_frame(codec, frame); error < 0)
+      throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(error));
+    while (true) {
+      const int result = avcodec_receive_packet(codec, packet_.get());
+      if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
+      if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
+      av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
+      packet_->stream_index = stream->index;
+      if (const int error = av_interleaved_write_frame(output_.get(), packet_.get()); error < 0)
+        throw WriteFailure(error);
+    }
+  }
+
+  OutputTarget target_;
+  LeaderFormat format_;
+  Recipe recipe_;
+  // Declared first, so the temporary goes after the output has closed it.
+  std::optional<StagedFile> staged_;
+  AvOutputContextPtr output_;
+  AvPacketPtr packet_;
+  AvCodecContextPtr video_;
+  AvCodecContextPtr audio_;
+  AVStream* videoStream_ = nullptr;
+  AVStream* audioStream_ = nullptr;
+  std::vector<float> pending_;
+  size_t audioChunk_ = 4096;
+  int64_t samplesSent_ = 0;
+};
+
+}  // namespace
+
+const AVCodec* RequireEncoder(const char* name, const char* purpose) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(name);
+  if (codec == nullptr)
+    throw Failure(std::string("this FFmpeg has no ") + name + " encoder, needed for " + purpose);
+  return codec;
+}
+
+std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
+                                                 int threads) {
+  return std::make_unique<ContainerWriter>(target, format, threads);
+}
+
+}  // namespace strobane_cli

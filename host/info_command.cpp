@@ -1,0 +1,45 @@
+// strobane info: the clip as the module describes it, and the settings.
+#include <cstdio>
+
+#include "host/commands.h"
+#include "host/loaded_clip.h"
+#include "host/value_parsers.h"
+
+namespace strobane_cli {
+namespace {
+
+const char* OnOff(uint8_t flag) { return flag ? "on" : "off"; }
+
+}  // namespace
+
+int RunInfo(const Command& command) {
+  LoadedClip clip = LoadClip(command);
+  const ClipSession& session = *clip.session;
+  const ClipDescription& d = session.description();
+  const LeaderFormat& f = session.format();
+  const LeaderSettings& s = session.settings();
+  const double seconds = static_cast<double>(d.duration) / f.rate.timeScale;
+  std::printf("module:        %s\n", clip.module->path().c_str());
+  std::printf("file type:     %s\n", FourCharCodeText(d.fileType, false).c_str());
+  std::printf("pixel format:  %s\n", FourCharCodeText(d.pixelFormat, true).c_str());
+  std::printf("picture:       %dx%d, pixel aspect %d:%d\n", f.size.width, f.size.height, f.aspect.num, f.aspect.den);
+  std::printf("frame rate:    %s fps (time scale %d, sample size %d)\n", RateText(f.rate).c_str(), f.rate.timeScale,
+              f.rate.sampleSize);
+  std::printf("duration:      %d time units, %lld frames (%.3f s)\n", d.duration, static_cast<long long>(d.frameCount),
+              seconds);
+  std::printf("audio:         %lld samples at %d Hz, mono 32-bit float (%.3f s)\n",
+              static_cast<long long>(d.audioDuration), f.sampleRate,
+              static_cast<double>(d.audioDuration) / f.sampleRate);
+  std::printf("settings:\n");
+  std::printf("  wipe:              %s\n", ColourText(s.wipeColour).c_str());
+  std::printf("  background:        %s\n", ColourText(s.backgroundColour).c_str());
+  std::printf("  line:              %s\n", ColourText(s.lineColour).c_str());
+  std::printf("  target:            %s\n", ColourText(s.targetColour).c_str());
+  std::printf("  numeral:           %s\n", ColourText(s.numeralColour).c_str());
+  std::printf("  cue-blip-on-out:   %s\n", OnOff(s.cueBlipOnOut));
+  std::printf("  cue-blip-on-2:     %s\n", OnOff(s.cueBlipOn2));
+  std::printf("  cue-blip-all:      %s\n", OnOff(s.cueBlipAtAllSeconds));
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace strobane_cli

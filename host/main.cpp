@@ -1,0 +1,57 @@
+// The strobane command: parse, run one subcommand, map the outcome to an
+// exit code and a one-line message.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "host/cli_error.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+
+using namespace strobane_cli;
+
+namespace {
+
+int Run(const Command& command) {
+  switch (command.kind) {
+    case CommandKind::kHelp:
+      std::fputs(command.helpText.c_str(), stdout);
+      return kExitSuccess;
+    case CommandKind::kVersion:
+      std::puts("strobane " STROBANE_VERSION);
+      return kExitSuccess;
+    case CommandKind::kRender:
+      return RunRender(command);
+    case CommandKind::kStill:
+      return RunStill(command);
+    case CommandKind::kInfo:
+      return RunInfo(command);
+  }
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // The command reports FFmpeg's errors in its own one-line messages.
+  av_log_set_level(AV_LOG_QUIET);
+  try {
+    return Run(ParseCommandLine(args));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "strobane: %s\n", error.what());
+    const std::string help = error.command().empty() ? "strobane --help" : "strobane " + error.command() + " --help";
+    std::fprintf(stderr, "Try '%s' for more information.\n", help.c_str());
+    return kExitUsage;
+  } catch (const Interrupted& interrupted) {
+    std::fprintf(stderr, "\nstrobane: interrupted; nothing written\n");
+    return kExitSignalBase + interrupted.signal();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "strobane: %s\n", error.what());
+    return kExitFailure;
+  }
+}

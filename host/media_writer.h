@@ -1,0 +1,38 @@
+// A destination of the rendered leader. Pictures are prepared on the worker
+// threads (each worker holds its own preparer) and written in frame order on
+// one thread; sound is written on that thread as it falls due.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frames/tpix.h"
+#include "host/av_handles.h"
+
+namespace strobane_cli {
+
+// A picture ready for the writer: a converted picture or encoded bytes.
+struct PreparedPicture {
+  AvFramePtr picture;
+  std::vector<uint8_t> bytes;
+};
+
+class PicturePreparer {
+ public:
+  virtual ~PicturePreparer() = default;
+  virtual PreparedPicture Prepare(TPixHandle frame) = 0;
+};
+
+class MediaWriter {
+ public:
+  virtual ~MediaWriter() = default;  // without Finish: nothing is left under the output name
+  virtual bool wantsPictures() const = 0;
+  virtual bool wantsSound() const = 0;
+  virtual std::unique_ptr<PicturePreparer> NewPreparer() const = 0;
+  virtual void WritePicture(int64_t index, PreparedPicture picture) = 0;
+  virtual void WriteSound(const float* samples, size_t count) = 0;
+  // Flushes, closes and puts the output under its name.
+  virtual void Finish() = 0;
+};
+
+}  // namespace strobane_cli

@@ -1,0 +1,35 @@
+#include "host/module_library.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "host/cli_error.h"
+
+namespace strobane_cli {
+
+ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
+  // A bare name would make dlopen search the library path; the user named a file.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* reason = dlerror();
+    throw Failure("cannot load module '" + path + "': " + (reason ? reason : "unknown error"));
+  }
+  entry_ = reinterpret_cast<EntryFunction>(dlsym(handle_, "xImportEntry"));
+  if (entry_ == nullptr) {
+    dlclose(handle_);
+    throw Failure("module '" + path + "' has no xImportEntry");
+  }
+}
+
+ModuleLibrary::~ModuleLibrary() { dlclose(handle_); }
+
+std::string DefaultModulePath() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "libstrobane.so";
+  return (self.parent_path() / "libstrobane.so").string();
+}
+
+}  // namespace strobane_cli

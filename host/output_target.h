@@ -1,0 +1,30 @@
+// What kind of file an output name asks for, from its extension or pattern.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace strobane_cli {
+
+enum class OutputKind { kMov, kMp4, kMkv, kWav, kY4mFile, kY4mStdout, kPngSequence };
+
+// A PNG-sequence name split around its one number field ("%04d").
+struct NumberPattern {
+  std::string prefix;
+  std::string suffix;
+  int width = 0;  // zero-padded to this many digits
+  std::string NameOf(int64_t number) const;
+};
+
+struct OutputTarget {
+  OutputKind kind;
+  std::string path;  // as given; empty for standard output
+  NumberPattern pattern;  // kPngSequence only
+  bool hasVideo() const { return kind != OutputKind::kWav; }
+  bool hasAudio() const { return kind == OutputKind::kMov || kind == OutputKind::kMp4 || kind == OutputKind::kMkv || kind == OutputKind::kWav; }
+};
+
+// Throws UsageError for an unknown extension or a malformed pattern.
+OutputTarget ClassifyOutput(std::string_view name);
+
+}  // namespace strobane_cli

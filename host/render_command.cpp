@@ -1,0 +1,123 @@
+// strobane render: every frame on worker threads, written in order with the
+// sound that falls due up to the end of each frame.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "host/cli_error.h"
+#include "host/commands.h"
+#include "host/container_writer.h"
+#include "host/frame_scheduler.h"
+#include "host/interrupt_watcher.h"
+#include "host/loaded_clip.h"
+#include "host/output_target.h"
+#include "host/png_sequence_writer.h"
+#include "host/progress_bar.h"
+#include "host/tpix_frame.h"
+#include "host/value_parsers.h"
+
+namespace strobane_cli {
+namespace {
+
+constexpr uint32_t kAudioBlock = 4800;
+
+// Asks the module for sound in blocks and passes it on, up to a sample.
+class SoundFeed {
+ public:
+  SoundFeed(const ClipSession& session, MediaWriter& writer)
+      : session_(session), writer_(writer), block_(kAudioBlock) {}
+
+  void Until(int64_t end) {
+    end = std::min(end, session_.description().audioDuration);
+    while (position_ < end) {
+      const auto count = static_cast<uint32_t>(std::min<int64_t>(kAudioBlock, end - position_));
+      session_.RequestAudio(position_, count, block_.data());
+      writer_.WriteSound(block_.data(), count);
+      position_ += count;
+    }
+  }
+  int64_t position() const { return position_; }
+
+ private:
+  const ClipSession& session_;
+  MediaWriter& writer_;
+  std::vector<float> block_;
+  int64_t position_ = 0;
+};
+
+// The first sample after frame 'index' ends.
+int64_t SampleAfterFrame(int64_t index, const LeaderFormat& format) {
+  return (index + 1) * format.rate.sampleSize * format.sampleRate / format.rate.timeScale;
+}
+
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
+  if (target.kind == OutputKind::kPngSequence) return OpenPngSequenceWriter(target, format);
+  return OpenContainerWriter(target, format, threads);
+}
+
+}  // namespace
+
+int RunRender(const Command& command) {
+  const OutputTarget target = ClassifyOutput(command.output);
+  const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // First, so that every thread started below (ours, FFmpeg's) leaves the
+  // signals to the watcher.
+  InterruptWatcher interrupts;
+  LoadedClip clip = LoadClip(command);
+  const ClipSession& session = *clip.session;
+  const LeaderFormat& format = session.format();
+  const ClipDescription& description = session.description();
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads);
+  interrupts.ThrowIfInterrupted();
+
+  const bool pictures = writer->wantsPictures();
+  const bool sound = writer->wantsSound();
+  const bool showProgress = !command.quiet && StandardErrorIsTerminal();
+  ProgressBar progress(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples",
+                       showProgress);
+  SoundFeed feed(session, *writer);
+
+  if (pictures) {
+    const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
+    const ProducerFactory makeProducer = [&]() -> FrameProducer {
+      auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
+      std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
+      return [&session, frame, preparer](int64_t index) {
+        session.RequestFrame(index, frame->get());
+        return preparer->Prepare(frame->get());
+      };
+    };
+    const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
+      writer->WritePicture(index, std::move(picture));
+      if (sound) feed.Until(SampleAfterFrame(index, format));
+      progress.Update(index + 1);
+    };
+    RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });
+  }
+  if (sound) {
+    while (feed.position() < description.audioDuration) {
+      interrupts.ThrowIfInterrupted();
+      feed.Until(feed.position() + 10 * kAudioBlock);
+      if (!pictures) progress.Update(feed.position());
+    }
+  }
+  interrupts.ThrowIfInterrupted();
+  writer->Finish();
+
+  const double seconds = progress.elapsedSeconds();
+  char summary[256];
+  if (pictures)
+    std::snprintf(summary, sizeof summary, "wrote %s: %lld frames, %dx%d at %s fps, in %.2f s (%.1f fps)",
+                  target.path.empty() ? "standard output" : target.path.c_str(),
+                  static_cast<long long>(description.frameCount), format.size.width, format.size.height,
+                  RateText(format.rate).c_str(), seconds, static_cast<double>(description.frameCount) / seconds);
+  else
+    std::snprintf(summary, sizeof summary, "wrote %s: %lld samples at %d Hz, in %.2f s", target.path.c_str(),
+                  static_cast<long long>(description.audioDuration), format.sampleRate, seconds);
+  progress.Finish(summary);
+  return kExitSuccess;
+}
+
+}  // namespace strobane_cli

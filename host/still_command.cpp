@@ -1,0 +1,53 @@
+// strobane still: one frame, at an exact time or a frame number, as PNG.
+#include <cstdio>
+
+#include "host/cli_error.h"
+#include "host/commands.h"
+#include "host/loaded_clip.h"
+#include "host/png_encoder.h"
+#include "host/progress_bar.h"
+#include "host/staged_file.h"
+#include "host/tpix_frame.h"
+
+namespace strobane_cli {
+namespace {
+
+bool EndsInPng(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".png";
+}
+
+}  // namespace
+
+int RunStill(const Command& command) {
+  if (!EndsInPng(command.output))
+    throw UsageError("'still' writes a PNG file: '" + command.output + "' does not end in .png", "still");
+  LoadedClip clip = LoadClip(command);
+  const ClipSession& session = *clip.session;
+  const LeaderFormat& format = session.format();
+  ExactTime time;
+  if (command.stillTime) {
+    time = *command.stillTime;
+  } else {
+    const int64_t last = session.description().frameCount - 1;
+    if (*command.stillFrame > last)
+      throw UsageError("frame " + std::to_string(*command.stillFrame) + " is past the last frame, " +
+                       std::to_string(last), "still");
+    time = {format.rate.timeScale, static_cast<int32_t>(*command.stillFrame * format.rate.sampleSize)};
+  }
+  TPixFrame frame(format.size, format.aspect);
+  session.RequestFrameAt(time, frame.get());
+  PngEncoder encoder(format.size, format.aspect);
+  const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
+  StagedFile file(command.output);
+  file.Write(bytes.data(), bytes.size());
+  file.Commit();
+  if (!command.quiet && StandardErrorIsTerminal())
+    std::fprintf(stderr, "wrote %s: %dx%d at %g s\n", command.output.c_str(), format.size.width, format.size.height,
+                 static_cast<double>(time.units) / time.timeScale);
+  return kExitSuccess;
+}
+
+}  // namespace strobane_cli
