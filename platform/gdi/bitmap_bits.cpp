@@ -5,13 +5,13 @@
 #include <new>
 
 #include "gdi/gdi_objects.h"
-#include "gdi/gdi_test_hooks.h"
 #include "gdi/win32.h"
 
 extern "C" {
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (planes != 1 || bitsPerPixel != 1 || width < 0 || height < 0) return nullptr;
+  if (gdi::CreationShouldFail(gdi::Creation::kBitmap)) return nullptr;
   gdi::ObjectTable& table = gdi::ObjectTable::Instance();
   // As in GDI, an empty size yields the 1 x 1 stock bitmap.
   if (width == 0 || height == 0) return reinterpret_cast<HBITMAP>(table.stockBitmap());
@@ -44,11 +44,6 @@ LONG WINAPI GetBitmapBits(HBITMAP handle, LONG byteCount, LPVOID bits) {
     std::memset(bits, 0, static_cast<size_t>(copied));
   }
   return copied;
-}
-
-DWORD WINAPI GdiTestBitmapAllocatedBytes(HBITMAP handle) {
-  gdi::Bitmap* bitmap = gdi::FindBitmap(handle);
-  return bitmap && bitmap->bits() ? static_cast<DWORD>(bitmap->byteCount()) : 0;
 }
 
 }  // extern "C"

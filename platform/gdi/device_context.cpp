@@ -16,6 +16,7 @@ extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC reference) {
   if (reference && !gdi::FindDeviceContext(reference)) return nullptr;
+  if (gdi::CreationShouldFail(gdi::Creation::kDeviceContext)) return nullptr;
   ObjectTable& table = ObjectTable::Instance();
   try {
     auto dc = std::make_unique<DeviceContext>(table.stockBitmap(), table.whiteBrush());

@@ -1,5 +1,6 @@
 #include "gdi/gdi_objects.h"
 
+#include <atomic>
 #include <unordered_map>
 
 namespace gdi {
@@ -50,6 +51,11 @@ Object* ObjectTable::FindLocked(const void* handle) const {
   return found == impl_->live.end() ? nullptr : found->second.get();
 }
 
+size_t ObjectTable::LiveCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return impl_->live.size();
+}
+
 void ObjectTable::RemoveLocked(Object* object) { impl_->live.erase(object); }
 
 namespace {
@@ -62,7 +68,26 @@ T* FindOfKind(const void* handle, ObjectKind kind) {
   return object && object->kind == kind ? static_cast<T*>(object) : nullptr;
 }
 
+// Countdowns to the creation that fails; 0 when none is due.
+std::atomic<uint32_t> gFailDeviceContextIn{0};
+std::atomic<uint32_t> gFailBitmapIn{0};
+
+std::atomic<uint32_t>& Countdown(Creation kind) {
+  return kind == Creation::kDeviceContext ? gFailDeviceContextIn : gFailBitmapIn;
+}
+
 }  // namespace
+
+void FailNthCreation(Creation kind, uint32_t n) { Countdown(kind).store(n); }
+
+bool CreationShouldFail(Creation kind) {
+  std::atomic<uint32_t>& countdown = Countdown(kind);
+  uint32_t left = countdown.load();
+  while (left != 0) {
+    if (countdown.compare_exchange_weak(left, left - 1)) return left == 1;
+  }
+  return false;
+}
 
 Bitmap* FindBitmap(const void* handle) { return FindOfKind<Bitmap>(handle, ObjectKind::kBitmap); }
 DeviceContext* FindDeviceContext(const void* handle) {

@@ -76,6 +76,7 @@ class ObjectTable {
   std::mutex& mutex() { return mutex_; }
 
   void* Add(std::unique_ptr<Object> object);
+  size_t LiveCount() const;
   // Callers hold mutex().
   Object* FindLocked(const void* handle) const;
   void RemoveLocked(Object* object);
@@ -87,12 +88,17 @@ class ObjectTable {
  private:
   ObjectTable();
   struct Impl;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::unique_ptr<Impl> impl_;
   Bitmap stockBitmap_;
   Brush whiteBrush_;
   Brush blackBrush_;
 };
+
+// Failures on demand for tests: the n-th creation from now on fails once.
+enum class Creation { kDeviceContext, kBitmap };
+void FailNthCreation(Creation kind, uint32_t n);
+bool CreationShouldFail(Creation kind);
 
 // Looked up under the table's mutex; null for an unknown handle or another
 // kind of object.

@@ -153,6 +153,28 @@ TEST(GetStockObject, GivesTheTwoBrushes) {
   EXPECT_EQ(GetStockObject(99), nullptr);
 }
 
+TEST(FailuresOnDemand, MakeOneCreationFailThenPass) {
+  GdiTestFailNthCreateBitmap(2);
+  BitmapHolder first(CreateBitmap(4, 4, 1, 1, nullptr));
+  BitmapHolder second(CreateBitmap(4, 4, 1, 1, nullptr));
+  BitmapHolder third(CreateBitmap(4, 4, 1, 1, nullptr));
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(GdiTestLiveObjectCount(), 2u);
+
+  GdiTestFailNthCompatibleDC(1);
+  EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
+  DcHolder dc(CreateCompatibleDC(nullptr));
+  EXPECT_NE(dc, nullptr);
+
+  GdiTestFailNthCompatibleDC(1);
+  GdiTestFailNthCompatibleDC(0);
+  DcHolder disarmed(CreateCompatibleDC(nullptr));
+  EXPECT_NE(disarmed, nullptr);
+  EXPECT_EQ(GdiTestLiveObjectCount(), 4u);
+}
+
 // A frame-sized scratch canvas: 3840 x 2160's four times, 16 MB of bits.
 constexpr int32_t kScratchWidth = 4 * 1920;
 constexpr int32_t kScratchHeight = 4 * 1080;
