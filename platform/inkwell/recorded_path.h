@@ -25,7 +25,6 @@ class RecordedPath final : public PathInterface, public moxcore::utility::RefCou
   void Close() override;
   void AddRect(const Rect& r) override;
 
-  const std::vector<PathCommand>& Commands() const { return commands_; }
   void Replay(cairo_t* cr) const;
 
  private:

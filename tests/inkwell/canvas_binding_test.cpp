@@ -109,7 +109,8 @@ TEST_P(CanvasMemoryTest, CallsSeeAndLeaveTheMemory) {
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndCopied, CanvasMemoryTest,
                          ::testing::Values(BufferShape{20, 20, RowOrder::kBottomUp},
-                                           BufferShape{20, 20, RowOrder::kBottomUp, 2}));
+                                           BufferShape{20, 20, RowOrder::kBottomUp, 2}),
+                         [](const auto& info) { return info.param.padding == 0 ? "InPlace" : "Copied"; });
 
 class CanvasColourTest : public CanvasFixture {};
 

@@ -53,7 +53,8 @@ TEST_P(ImageTest, ImageIsScaledIntoTheDestination) {
   EXPECT_LT(between.green, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, ImageTest, ::testing::Values(RowOrder::kTopDown, RowOrder::kBottomUp));
+INSTANTIATE_TEST_SUITE_P(RowOrders, ImageTest, ::testing::Values(RowOrder::kTopDown, RowOrder::kBottomUp),
+                         [](const auto& info) { return info.param == RowOrder::kTopDown ? "TopDown" : "BottomUp"; });
 
 TEST_F(ImageTest, BadImageArgumentsGiveNoImage) {
   uint8_t memory[64] = {};
