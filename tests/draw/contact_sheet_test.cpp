@@ -76,6 +76,21 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   return shots;
 }
 
+// Artwork at full coverage: each component (c x 255) >> 8.
+uint32_t FullCoverageRgb(uint32_t word) {
+  const uint32_t rgb = Rgb(word);
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) result |= ((((rgb >> shift) & 0xFFu) * 255u) >> 8) << shift;
+  return result;
+}
+
+int64_t CountPixels(TPixHandle frame, uint32_t rgb) {
+  int64_t count = 0;
+  for (int32_t y = 0; y < kHeight; y += 2)
+    for (int32_t x = 0; x < kWidth; x += 2) count += PixelAt(frame, x, y) == rgb;
+  return count;
+}
+
 class ContactSheetTest : public HostFixture {};
 
 TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
@@ -97,6 +112,13 @@ TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
       EXPECT_EQ(PixelAt(frame.get(), 1700, 100), Rgb(settings.wipeColour)) << shot.file;
       EXPECT_EQ(PixelAt(frame.get(), 200, 100), Rgb(settings.backgroundColour)) << shot.file;
       EXPECT_EQ(PixelAt(frame.get(), 200, 1000), Rgb(settings.backgroundColour)) << shot.file;
+    }
+    // Artwork and numerals show in the colour their plan gives them.
+    if (plan.artworkName != nullptr) {
+      EXPECT_GT(CountPixels(frame.get(), FullCoverageRgb(plan.artworkColour)), 1000) << shot.file;
+    }
+    if (plan.drawNumeral) {
+      EXPECT_GT(CountPixels(frame.get(), FullCoverageRgb(settings.numeralColour)), 1000) << shot.file;
     }
     if (plan.drawCueMark) {
       // s = 144: the ring passes 72 units right of (1704, 216).

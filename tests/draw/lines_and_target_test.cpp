@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "draw/layers.h"
 #include "layer_probes.h"
@@ -35,6 +37,10 @@ struct TargetCase {
   double linePen, targetPen;  // canvas units
   double pixelsPerUnit;       // across: 1 / aspect
 };
+
+void PrintTo(const TargetCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height << ", W' " << c.drawingWidth;
+}
 
 class LinesAndTargetTest : public HostFixture, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -97,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{100, 75, TPIX_SQUARE_PIXELS, 100, 0.5, 0.5, 1.0},  // floor 0 raised
                       TargetCase{720, 481, TPIX_SQUARE_PIXELS, 720, 1.8, 4, 1.0},   // centre on a half unit
                       TargetCase{720, 480, TPIX_ASPECT(10, 11), 655, 1.6375, 4, 1.1},
-                      TargetCase{1920, 1080, TPIX_SQUARE_PIXELS, 1920, 4.8, 12, 1.0}));
+                      TargetCase{1920, 1080, TPIX_SQUARE_PIXELS, 1920, 4.8, 12, 1.0}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_drawn" +
+             std::to_string(info.param.drawingWidth);
+    });
 
 class TargetColoursTest : public HostFixture {};
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "draw/layers.h"
 #include "layer_probes.h"
@@ -38,6 +40,8 @@ std::string Describe(const WedgeCase& c) {
       << c.angle;
   return out.str();
 }
+
+void PrintTo(const WedgeCase& c, std::ostream* out) { *out << Describe(c); }
 
 class SweepWedgeTest : public HostFixture, public ::testing::WithParamInterface<WedgeCase> {};
 
@@ -100,7 +104,13 @@ std::vector<WedgeCase> WedgeCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, SweepWedgeTest, ::testing::ValuesIn(WedgeCases()));
+INSTANTIATE_TEST_SUITE_P(Angles, SweepWedgeTest, ::testing::ValuesIn(WedgeCases()),
+                         [](const ::testing::TestParamInfo<WedgeCase>& info) {
+                           const WedgeCase& c = info.param;
+                           return std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                  (c.aspect == TPIX_SQUARE_PIXELS ? "" : "_aspect10of11") + "_milliradians" +
+                                  std::to_string(static_cast<int>(c.angle * 1000));
+                         });
 
 class SweepTest : public HostFixture {};
 
