@@ -94,6 +94,10 @@ TEST_P(LinesAndTargetTest, StrokesHaveTheirWidthsPositionsAndRadii) {
   const auto topApart = static_cast<int32_t>(cy - kRingsApart * H);
   ExpectStroke(ColumnProfile(frame.get(), column, 0, topApart, kWhite, kBlack), chord.length, cy - chord.middle,
                "outer ring, top", c);
+
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  EXPECT_TRUE(strobane::test::WriteFramePng(
+      frame.get(), strobane::test::OutputPath("target-" + name.substr(name.find('/') + 1) + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -88,9 +88,9 @@ TEST_P(SweepWedgeTest, PaintsTheSectorFromTwelveOClockClockwise) {
   EXPECT_EQ(wrong, 0) << Describe(c) << firstWrong.str();
   EXPECT_GT(inside, 5) << Describe(c) << ": too few probes inside the wedge";
   EXPECT_GT(outside, 5) << Describe(c) << ": too few probes outside the wedge";
-  if (::testing::Test::HasFailure()) {
-    strobane::test::WriteFramePng(frame.get(), strobane::test::OutputPath("sweep-failure.png"));
-  }
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  EXPECT_TRUE(strobane::test::WriteFramePng(
+      frame.get(), strobane::test::OutputPath("sweep-" + name.substr(name.find('/') + 1) + ".png")));
 }
 
 std::vector<WedgeCase> WedgeCases() {
