@@ -9,6 +9,7 @@
 #include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
 #include "draw/drawing_surface.h"
+#include "gdi/gdi_test_hooks.h"
 #include "mask_test_support.h"
 #include "support/test_host.h"
 
@@ -121,16 +122,31 @@ TEST_F(MaskLoadingTest, WholeFrameImagesCoverTheCanvas) {
   EXPECT_LT(disc.right - disc.left, 200);
 }
 
-TEST_F(MaskLoadingTest, NothingToLoadLeavesTheDestinationUnwritten) {
+TEST_F(MaskLoadingTest, WritesOnlyAFoundImageAndReleasesEveryGdiObject) {
   FrameHolder frame(64, 48);
   ScopedDrawingSurface binding(frame.get());
   ASSERT_TRUE(binding.complete());
-  for (const char* name : {static_cast<const char*>(nullptr), "nine", ""}) {
+  const DWORD live = GdiTestLiveObjectCount();
+  const struct {
+    const char* what;
+    const char* name;
+    bool failSecondContext;
+    bool written;
+  } cases[] = {
+      {"image found", "eight", false, true},
+      {"no such image", "nine", false, false},
+      {"no name", nullptr, false, false},
+      {"no second device context", "eight", true, false},
+  };
+  for (const auto& c : cases) {
     Mask mask(64, 48);
     std::fill(mask.bytes.begin(), mask.bytes.end(), 0x5C);
-    EXPECT_EQ(LoadArtworkMask(binding.surface(), name, mask.bytes.data(), kPlacementNumeral), 0);
-    EXPECT_TRUE(std::all_of(mask.bytes.begin(), mask.bytes.end(), [](uint8_t b) { return b == 0x5C; }))
-        << (name ? name : "(no name)");
+    if (c.failSecondContext) GdiTestFailNthCompatibleDC(1);
+    EXPECT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), kPlacementNumeral), 0) << c.what;
+    GdiTestFailNthCompatibleDC(0);
+    EXPECT_EQ(GdiTestLiveObjectCount(), live) << c.what;
+    const bool untouched = std::all_of(mask.bytes.begin(), mask.bytes.end(), [](uint8_t b) { return b == 0x5C; });
+    EXPECT_EQ(untouched, !c.written) << c.what;
   }
 }
 
