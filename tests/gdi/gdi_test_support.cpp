@@ -111,12 +111,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec, const Image& indices) {
-  const uint32_t rowBytes = ((spec.width * spec.bitCount + 31) / 32) * 4;
-  const uint32_t pixelBytes = rowBytes * spec.height;
+std::vector<uint8_t> MakeBmp(const BmpLayout& layout, const Image& indices) {
+  const uint32_t rowBytes = ((layout.width * layout.bitCount + 31) / 32) * 4;
+  const uint32_t pixelBytes = rowBytes * layout.height;
   const uint32_t paletteBytes = 2 * 4;
   std::vector<uint8_t> out;
-  if (spec.fileHeader) {
+  if (layout.fileHeader) {
     out.push_back('B');
     out.push_back('M');
     Put32(out, 14 + 40 + paletteBytes + pixelBytes);
@@ -124,25 +124,25 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& spec, const Image& indices) {
     Put32(out, 14 + 40 + paletteBytes);
   }
   Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(spec.width));
-  Put32(out, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+  Put32(out, static_cast<uint32_t>(layout.width));
+  Put32(out, static_cast<uint32_t>(layout.topDown ? -layout.height : layout.height));
   Put16(out, 1);
-  Put16(out, spec.bitCount);
-  Put32(out, spec.compression);
+  Put16(out, layout.bitCount);
+  Put32(out, layout.compression);
   Put32(out, pixelBytes);
   Put32(out, 2835);
   Put32(out, 2835);
   Put32(out, 2);
   Put32(out, 0);
-  for (const auto& entry : spec.palette) {
+  for (const auto& entry : layout.palette) {
     out.insert(out.end(), entry, entry + 3);
     out.push_back(0);
   }
-  for (int32_t stored = 0; stored < spec.height; ++stored) {
-    const int32_t y = spec.topDown ? stored : spec.height - 1 - stored;
+  for (int32_t stored = 0; stored < layout.height; ++stored) {
+    const int32_t y = layout.topDown ? stored : layout.height - 1 - stored;
     std::vector<uint8_t> row(rowBytes, 0);
-    if (spec.bitCount == 1) {
-      for (int32_t x = 0; x < spec.width; ++x) {
+    if (layout.bitCount == 1) {
+      for (int32_t x = 0; x < layout.width; ++x) {
         if (indices.at(x, y)) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
       }
     }

@@ -66,7 +66,7 @@ void ReferenceStretch(const Image& source, const Rect& from, Image& destination,
 
 // A one-bit BMP: index 1 where `ink` says so; palette entries as
 // (blue, green, red) bytes; with or without the 14-byte file header.
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 0;
   int32_t height = 0;
   bool fileHeader = false;
@@ -75,7 +75,7 @@ struct BmpSpec {
   uint16_t bitCount = 1;
   uint32_t compression = 0;
 };
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec, const Image& indices);
+std::vector<uint8_t> MakeBmp(const BmpLayout& layout, const Image& indices);
 
 // Writes the image as PNG, each output pixel the mean of a block of
 // `reduce` x `reduce` image pixels; the path lies in the test output folder.

@@ -29,17 +29,17 @@ Image Inverted(Image image) {
 constexpr uint8_t kWhite[3] = {255, 255, 255};
 constexpr uint8_t kBlack[3] = {0, 0, 0};
 
-BmpSpec Spec(bool whiteFirst, bool fileHeader = false, bool topDown = false) {
-  BmpSpec spec;
-  spec.width = kWidth;
-  spec.height = kHeight;
-  spec.fileHeader = fileHeader;
-  spec.topDown = topDown;
+BmpLayout Layout(bool whiteFirst, bool fileHeader = false, bool topDown = false) {
+  BmpLayout layout;
+  layout.width = kWidth;
+  layout.height = kHeight;
+  layout.fileHeader = fileHeader;
+  layout.topDown = topDown;
   for (int k = 0; k < 3; ++k) {
-    spec.palette[0][k] = whiteFirst ? kWhite[k] : kBlack[k];
-    spec.palette[1][k] = whiteFirst ? kBlack[k] : kWhite[k];
+    layout.palette[0][k] = whiteFirst ? kWhite[k] : kBlack[k];
+    layout.palette[1][k] = whiteFirst ? kBlack[k] : kWhite[k];
   }
-  return spec;
+  return layout;
 }
 
 class LoadBitmap : public ::testing::Test {
@@ -47,26 +47,26 @@ class LoadBitmap : public ::testing::Test {
   void SetUp() override {
     const Image indices = Indices();
     // The artwork's own sense: white at entry 0 marks the ink.
-    Add("ROLLLEN", MakeBmp(Spec(true), indices));
-    Add("WITHHEADER", MakeBmp(Spec(true, true), indices));
-    Add("TOPDOWN", MakeBmp(Spec(true, false, true), indices));
-    Add("BLACKFIRST", MakeBmp(Spec(false), indices));
-    BmpSpec eightBit = Spec(true);
+    Add("ROLLLEN", MakeBmp(Layout(true), indices));
+    Add("WITHHEADER", MakeBmp(Layout(true, true), indices));
+    Add("TOPDOWN", MakeBmp(Layout(true, false, true), indices));
+    Add("BLACKFIRST", MakeBmp(Layout(false), indices));
+    BmpLayout eightBit = Layout(true);
     eightBit.bitCount = 8;
     Add("EIGHTBIT", MakeBmp(eightBit, indices));
-    BmpSpec compressed = Spec(true);
+    BmpLayout compressed = Layout(true);
     compressed.compression = 1;
     Add("COMPRESSED", MakeBmp(compressed, indices));
-    std::vector<uint8_t> truncated = MakeBmp(Spec(true), indices);
+    std::vector<uint8_t> truncated = MakeBmp(Layout(true), indices);
     truncated.resize(truncated.size() - 1);
     Add("TRUNCATED", truncated);
     // One byte in, so that the header's fields are not aligned.
-    std::vector<uint8_t> shifted = MakeBmp(Spec(true), indices);
+    std::vector<uint8_t> shifted = MakeBmp(Layout(true), indices);
     shifted.insert(shifted.begin(), 0);
     data_.push_back(std::move(shifted));
     table_.push_back({MAKEINTRESOURCEA(2), "UNALIGNED", 0, data_.back().data() + 1,
                       static_cast<DWORD>(data_.back().size() - 1)});
-    Add(MAKEINTRESOURCEA(7), MakeBmp(Spec(true), indices));
+    Add(MAKEINTRESOURCEA(7), MakeBmp(Layout(true), indices));
     // The same name under another type is not a bitmap.
     table_.push_back({"LOOM", "SCRIPT", 0, "x", 1});
     ASSERT_TRUE(RegisterModuleResources(module(), table_.data(), static_cast<DWORD>(table_.size())));
