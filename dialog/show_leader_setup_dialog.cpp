@@ -1,6 +1,19 @@
 #include "dialog/show_leader_setup_dialog.h"
 
-#include "entry/selectors.h"
+#include <memory>
 
-// Until the dialog exists the settings are accepted as they are.
-int32_t ShowLeaderSetupDialog(const HostStdParams*, LeaderSettings*) { return resultOK; }
+#include "dialog/run_leader_setup_dialog.h"
+#include "entry/selectors.h"
+#include "inkwell/inkwell.h"
+#include "toolkit/application.h"
+
+int32_t ShowLeaderSetupDialog(const HostStdParams* hostParams, LeaderSettings* settings) {
+  // One supplier per run, released when the run ends.
+  const std::unique_ptr<moxui::inkwell::SupplierInterface> supplier(moxui::inkwell::NewOSSupplier());
+  // The host keeps the parent alive while the dialog runs; the counted
+  // reference is dropped at once.
+  moxui::UI_Node* parent = Brindle::Application::Instance().GetMainFrame()->GetDialogParentNode().get();
+  uint8_t cancelled = 0;
+  RunLeaderSetupDialog(hostParams, settings, supplier.get(), parent, &cancelled);
+  return cancelled != 0 ? resultCancelled : resultOK;
+}

@@ -47,8 +47,8 @@ struct LayoutParams {
   float maxWidth = kUnbounded;
   float maxHeight = kUnbounded;
   float topSpace = 0;           // extra space above the node in its container
-  float horizontalSpacing = 0;  // between the children of a row
-  float verticalSpacing = 0;    // between the children of a column
+  float horizontalSpacing = 4;  // between the children of a row
+  float verticalSpacing = 4;    // between the children of a column
   HorizontalAlign horizontal = HorizontalAlign::kDefault;
   VerticalAlign vertical = VerticalAlign::kDefault;
 };

@@ -74,7 +74,7 @@ TEST(Layout, PlacesRowsColumnsGroupsAndTheButtonRow) {
 TEST(Layout, SpareWidthOfARowGoesToItsFillersUpToTheirMaximum) {
   auto view = Build(R"(
 layout L { view mox_basic_dialog {
-  row { minWidth = 130
+  row { minWidth = 130 horizontalSpacing = 0
     mox_swatch { id = "a" horizontal = align_fill }
     mox_swatch { id = "b" horizontal = align_fill maxWidth = 55 vertical = align_fill }
     mox_static_text { id = "t" text = "x" minHeight = 30 }

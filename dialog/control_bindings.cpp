@@ -1,0 +1,44 @@
+#include "dialog/control_bindings.h"
+
+#include "core/text_conversion.h"
+#include "dialog/leader_setup_dialog.h"
+#include "inkwell/colour.h"
+#include "toolkit/color_picker.h"
+#include "toolkit/localizer.h"
+
+namespace {
+
+constexpr float kSixteenBitMaximum = 65535.0f;
+constexpr uint32_t kByteToSixteenBits = 257;
+
+float Channel(uint32_t word, int byte) {
+  const uint32_t value = (word >> (8 * byte)) & 0xFF;
+  return static_cast<float>(value * kByteToSixteenBits) / kSixteenBitMaximum;
+}
+
+}  // namespace
+
+moxui::inkwell::ColorRGBA ColorToRGBA(uint32_t word) {
+  return {Channel(word, 0), Channel(word, 1), Channel(word, 2), 1.0f};
+}
+
+moxui::UI_Swatch::ColorRef SwatchColour(uint32_t word) {
+  return moxui::UI_Swatch::ColorRef::Adopt(new moxui::inkwell::UnManagedRGBA(ColorToRGBA(word)));
+}
+
+void OnSwatchChanged(moxui::UI_ControlChangedMessage*, ColourWordRef colour, const std::string& promptKey,
+                     moxui::CountedRef<moxui::UI_Swatch>& swatch, LeaderSetupDialog* dialog) {
+  uint32_t working = colour.Get();
+  const std::string prompt =
+      Orrin::MakeStdString(moxcore::config::Localizer::Get().GetLocalizedString(promptKey.c_str()));
+  if (trColorPicker(prompt, &working, &working) == 0) return;
+  colour.Set(working);
+  if (swatch) swatch->SetValue(SwatchColour(working));
+  dialog->RefreshPreview();
+}
+
+void OnCheckboxChanged(moxui::UI_ControlChangedMessage*, moxui::CountedRef<moxui::UI_Checkbox>& box,
+                       uint8_t& flag) {
+  if (!box) return;
+  flag = box->GetValue() == moxui::kCheckboxChecked ? 1 : 0;
+}
