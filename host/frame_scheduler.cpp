@@ -34,6 +34,7 @@ class OrderedRun {
 
   // The next frame in order; polls 'checkStop' while it waits.
   PreparedPicture Take(int64_t index, const StopCheck& checkStop) {
+    checkStop();
     std::unique_lock lock(mutex_);
     while (true) {
       if (error_) std::rethrow_exception(error_);

@@ -81,12 +81,15 @@ int RunRender(const Command& command) {
 
   if (pictures) {
     const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
+    // A new frame buffer for every request: the module's frame cache keeps a
+    // reference to the very frame it was handed, so a frame reused for the
+    // next request would change what the cache holds.
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
-      auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      return [&session, frame, preparer](int64_t index) {
-        session.RequestFrame(index, frame->get());
-        return preparer->Prepare(frame->get());
+      return [&session, &format, preparer](int64_t index) {
+        const TPixFrame frame(format.size, format.aspect);
+        session.RequestFrame(index, frame.get());
+        return preparer->Prepare(frame.get());
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {

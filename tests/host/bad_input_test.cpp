@@ -1,0 +1,92 @@
+// Every bad input ends with one clear line, the right exit code and no file
+// under the output name; an interrupted render leaves nothing either.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "command_runner.h"
+
+namespace host_test {
+namespace {
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the scratch folder
+  int exitCode;
+  const char* message;
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, MessageExitCodeAndNoOutput) {
+  const BadCase& c = GetParam();
+  ScratchFolder folder(std::string("bad-") + c.name);
+  std::ofstream(folder.File("short.settings"), std::ios::binary) << "0123456789";
+  std::vector<std::string> args;
+  for (std::string arg : c.args) {
+    if (const size_t at = arg.find('@'); at != std::string::npos) arg.replace(at, 1, folder.path());
+    args.push_back(arg);
+  }
+  const CommandResult result = RunStrobane(args);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.rfind("strobane: ", 0), 0u) << result.err;
+  const size_t lines = static_cast<size_t>(std::count(result.err.begin(), result.err.end(), '\n'));
+  EXPECT_EQ(lines, c.exitCode == 2 ? 2u : 1u) << "the message, and for usage errors a pointer to --help";
+  EXPECT_EQ(result.out, "");
+  std::vector<std::string> left = folder.Entries();
+  std::erase(left, "short.settings");
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadCase{"colour", {"render", "@/o.mov", "--wipe", "#12345"}, 2, "bad colour '#12345' for --wipe"},
+        BadCase{"colour_digits", {"render", "@/o.mov", "--numeral=#GG0000"}, 2, "bad colour '#GG0000' for --numeral"},
+        BadCase{"size", {"render", "@/o.mov", "--size", "1920"}, 2, "bad size '1920'"},
+        BadCase{"size_zero", {"render", "@/o.mov", "--size", "0x90"}, 2, "bad size '0x90'"},
+        BadCase{"odd_size", {"render", "@/o.mov", "--size", "161x90"}, 2, "needs an even width"},
+        BadCase{"rate", {"render", "@/o.mov", "--rate", "fast"}, 2, "bad frame rate 'fast'"},
+        BadCase{"rate_zero", {"render", "@/o.mov", "--rate", "0/1"}, 2, "bad frame rate '0/1'"},
+        BadCase{"aspect", {"render", "@/o.mov", "--aspect", "4"}, 2, "bad pixel aspect '4'"},
+        BadCase{"aspect_zero", {"render", "@/o.mov", "--aspect", "0:1"}, 2, "bad pixel aspect '0:1'"},
+        BadCase{"switch", {"render", "@/o.mov", "--cue-blip-all=maybe"}, 2, "expected on or off"},
+        BadCase{"threads", {"render", "@/o.mov", "--threads", "0"}, 2, "bad thread count '0'"},
+        BadCase{"extension", {"render", "@/o.avi"}, 2, "unknown output extension '.avi'"},
+        BadCase{"pattern", {"render", "@/%04d.jpg"}, 2, "must end in .png"},
+        BadCase{"option", {"render", "@/o.mov", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        BadCase{"no_output", {"render"}, 2, "needs an output name"},
+        BadCase{"command", {"paint"}, 2, "unknown command 'paint'"},
+        BadCase{"still_time", {"still", "@/s.png"}, 2, "needs either --time SECONDS or --frame N"},
+        BadCase{"still_png", {"still", "@/s.jpg", "--time", "1"}, 2, "does not end in .png"},
+        BadCase{"still_frame", {"still", "@/s.png", "--frame", "264"}, 2, "past the last frame, 263"},
+        BadCase{"settings_size", {"render", "@/o.mov", "--settings", "@/short.settings"}, 1, "is 10 bytes, not 24"},
+        BadCase{"settings_missing", {"render", "@/o.mov", "--settings", "@/none"}, 1, "cannot read settings file"},
+        BadCase{"unwritable", {"render", "@/no/such/folder/o.mov", "--size", "64x36"}, 1, "cannot write"},
+        BadCase{"output_is_folder", {"render", "@", "--size", "64x36"}, 2, "has no extension"},
+        BadCase{"module", {"info", "--module", "@/libnothing.so"}, 1, "cannot load module"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Interrupted, RenderLeavesNoFile) {
+  ScratchFolder folder("interrupted");
+  const std::string out = folder.File("leader.mov");
+  RunningCommand render({"render", out, "--threads", "2"});
+  // Wait for the staging file, proof that the render is under way.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (folder.Entries().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(folder.Entries().empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  render.Signal(SIGINT);
+  const CommandResult result = render.Wait();
+  EXPECT_EQ(result.exitCode, 128 + SIGINT) << result.err;
+  EXPECT_NE(result.err.find("interrupted"), std::string::npos) << result.err;
+  EXPECT_TRUE(folder.Entries().empty()) << folder.Entries().front();
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,108 @@
+// Each output kind, read back: the codecs and formats the name asks for,
+// the pixel aspect in the file's metadata, a known pixel, and sound that
+// lines up with the pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "command_runner.h"
+#include "media_reader.h"
+
+namespace host_test {
+namespace {
+
+constexpr uint32_t kWipe = 0x3366CC;
+constexpr int64_t kFrames = 275;  // 11 s at 25 fps
+constexpr int64_t kWipeFrame = 38;  // 1.52 s: a plain wipe-coloured frame
+
+struct FormatCase {
+  const char* name;
+  const char* output;  // file name in the scratch folder; "-" for standard output
+  const char* videoCodec;  // null: no picture
+  const char* pixelFormat;
+  const char* audioCodec;  // null: no sound
+  int colourTolerance;     // 0 for lossless pictures
+  int64_t blipSlack;       // samples the blip's onset may move (lossy sound)
+};
+
+class RenderFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
+  const FormatCase& c = GetParam();
+  ScratchFolder folder(std::string("format-") + c.name);
+  const bool toStdout = std::string(c.output) == "-";
+  const std::string out = toStdout ? folder.File("stdout.y4m") : folder.File(c.output);
+  const CommandResult result =
+      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--aspect", "10:11", "--wipe",
+                   "#3366CC", "--threads", "3"},
+                  toStdout ? out : std::string());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "") << "not a terminal: no progress bar";
+
+  const bool sequence = std::string(c.output).find('%') != std::string::npos;
+  if (sequence) {
+    EXPECT_EQ(folder.Entries().size(), static_cast<size_t>(kFrames));
+    ASSERT_TRUE(std::filesystem::exists(folder.File("0000.png")));
+    ASSERT_TRUE(std::filesystem::exists(folder.File("0274.png")));
+    const Media still = ReadMedia(folder.File("0038.png"), {0});
+    EXPECT_EQ(still.video.codec, "png");
+    EXPECT_EQ(still.video.aspectNum, 10);
+    EXPECT_EQ(still.video.aspectDen, 11);
+    EXPECT_TRUE(Near(still.pictures[0].At(80, 45), FromHex(kWipe), 0));
+    return;
+  }
+  EXPECT_EQ(folder.Entries().size(), 1u) << "only the output, no staging file left";
+
+  const Media media = ReadMedia(out, {kWipeFrame});
+  if (c.videoCodec != nullptr) {
+    ASSERT_TRUE(media.video.present);
+    EXPECT_EQ(media.video.codec, c.videoCodec);
+    EXPECT_EQ(media.video.pixelFormat, c.pixelFormat);
+    EXPECT_EQ(media.video.frames, kFrames);
+    EXPECT_EQ(media.video.aspectNum, 10);
+    EXPECT_EQ(media.video.aspectDen, 11);
+    EXPECT_NEAR(media.video.seconds, 11.0, 0.001);
+    EXPECT_TRUE(Near(media.pictures[0].At(80, 45), FromHex(kWipe), c.colourTolerance))
+        << media.pictures[0].At(80, 45).r << " " << media.pictures[0].At(80, 45).g << " "
+        << media.pictures[0].At(80, 45).b;
+  } else {
+    EXPECT_FALSE(media.video.present);
+  }
+  if (c.audioCodec != nullptr) {
+    ASSERT_TRUE(media.audio.present);
+    EXPECT_EQ(media.audio.codec, c.audioCodec);
+    EXPECT_EQ(media.audio.channels, 1);
+    EXPECT_EQ(media.audio.sampleRate, 48000);
+    // The blip starts with the picture of the numeral 2, at 9 s.
+    const int64_t onset = FirstAbove(media.audio.samples, c.blipSlack ? 0.05f : 0.0f);
+    EXPECT_NEAR(static_cast<double>(onset), 432001.0, static_cast<double>(c.blipSlack) + (c.blipSlack ? 40 : 0));
+    // Lossy sound ends on a whole codec frame: up to one frame (1024) more.
+    EXPECT_GE(media.audio.samples.size(), 528000u);
+    EXPECT_LE(media.audio.samples.size(), 528000u + (c.blipSlack ? 1024u : 0u));
+  } else {
+    EXPECT_FALSE(media.audio.present);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RenderFormat,
+    ::testing::Values(FormatCase{"mov", "leader.mov", "prores", "yuv422p10le", "pcm_s24le", 3, 0},
+                      FormatCase{"mp4", "leader.mp4", "h264", "yuv420p", "aac", 4, 64},
+                      FormatCase{"mkv", "leader.mkv", "ffv1", "bgr0", "flac", 0, 0},
+                      FormatCase{"wav", "leader.wav", nullptr, nullptr, "pcm_s24le", 0, 0},
+                      FormatCase{"y4m", "leader.y4m", "rawvideo", "yuv420p", nullptr, 3, 0},
+                      FormatCase{"stdout", "-", "rawvideo", "yuv420p", nullptr, 3, 0},
+                      FormatCase{"png", "%04d.png", "png", "rgb24", nullptr, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderFormat, ProResIsTheHqProfile) {
+  ScratchFolder folder("prores-profile");
+  const std::string out = folder.File("leader.mov");
+  ASSERT_EQ(RunStrobane({"render", out, "--size", "64x36", "--quiet"}).exitCode, 0);
+  const Media media = ReadMedia(out);
+  EXPECT_EQ(media.video.profile, 3) << "ProRes 422 HQ";
+  EXPECT_EQ(media.audio.bitsPerSample, 24);
+}
+
+}  // namespace
+}  // namespace host_test
