@@ -19,6 +19,9 @@ struct Block {
 };
 
 struct RecyclerState {
+  ~RecyclerState() {
+    for (const Block& block : kept) ::operator delete(block.address, kAlignment);
+  }
   std::mutex mutex;
   std::vector<Block> kept;
   MemoryRecycler::Counters counters{};

@@ -41,7 +41,6 @@ class UI_Loom {
   CountedRef<moxui::UI_Dialog> GetView() const { return view_; }
   moxui::inkwell::SupplierInterface* GetDrawSupplier() const { return supplier_; }
   const std::u16string& GetBaseName() const { return baseName_; }
-  moxui::UI_Node* GetParentNode() const { return parent_; }
 
  private:
   std::u16string baseName_;

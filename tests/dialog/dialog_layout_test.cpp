@@ -92,7 +92,12 @@ TEST(LeaderSetupScript, LabelsAndGroupsCarryTheirTexts) {
   std::vector<std::string> groups;
   std::function<void(const moxui::UI_Node&)> walk = [&](const moxui::UI_Node& node) {
     if (auto* text = dynamic_cast<const moxui::UI_StaticText*>(&node)) labels.push_back(moxui::DisplayText(text->GetText()));
-    if (auto* group = dynamic_cast<const moxui::UI_GroupBox*>(&node)) groups.push_back(moxui::DisplayText(group->GetName()));
+    if (auto* group = dynamic_cast<const moxui::UI_GroupBox*>(&node)) {
+      groups.push_back(moxui::DisplayText(group->GetName()));
+      EXPECT_EQ(group->GetHeaderType(), "static_text");
+      EXPECT_EQ(group->Layout().verticalSpacing, 10);
+      EXPECT_EQ(group->Layout().horizontalSpacing, 10);
+    }
     for (const auto& child : node.Children()) walk(*child);
   };
   walk(*view);

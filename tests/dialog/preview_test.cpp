@@ -211,6 +211,11 @@ TEST_F(Preview, TheDialogWithDefaultSettingsAsAPicture) {
     EXPECT_EQ(r.height, 20) << id;
     EXPECT_EQ(at(r, r.width / 2, r.height / 2), colour) << id;
   }
+  // The rows of the left column sit at its right: one right edge for all swatches.
+  for (const auto& [id, colour] : swatches) {
+    EXPECT_EQ(frames[id].x + frames[id].width, frames["wipeSwatch"].x + 50) << id;
+  }
+  EXPECT_EQ(frames["backgroundSwatch"].y - (frames["wipeSwatch"].y + 20), 20) << "topSpace 10 and the column's 10";
   const moxui::UI_Rect& preview = frames["previewimage"];
   EXPECT_EQ(preview.width, 330);
   EXPECT_EQ(preview.height, 228);

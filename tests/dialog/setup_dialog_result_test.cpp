@@ -95,6 +95,15 @@ TEST_F(SetupDialogResult, TheDialogOpensOverTheHostFrameWithItsTitle) {
                                EXPECT_EQ(dialog.View().GetIdentifier(), "LeaderSetup");
                                EXPECT_EQ(moxui::DisplayText(dialog.View().GetTitle()), "Strobane Setup");
                                EXPECT_NE(dynamic_cast<moxui::UI_LoomDialog*>(&dialog.View()), nullptr);
+                               // Each of the ten operable controls is bound once, the preview has its supplier.
+                               for (const char* id : {"okButton", "cancelButton", "wipeSwatch", "backgroundSwatch",
+                                                      "lineSwatch", "targetSwatch", "numeralSwatch", "cuebliponout",
+                                                      "cueblipon2", "cueblipall"}) {
+                                 EXPECT_EQ(dialog_test::ControlIn<moxui::UI_ControlView>(dialog, id).ChangeFunctionCount(), 1u)
+                                     << id;
+                               }
+                               EXPECT_TRUE(dialog_test::ControlIn<moxui::UI_StaticImage>(dialog, "previewimage")
+                                               .HasImageSupplyFunction());
                              }),
                              ScriptedAction::Operate("okButton")});
   EXPECT_TRUE(looked);
