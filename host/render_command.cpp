@@ -1,5 +1,7 @@
 // strobane render: every frame on worker threads, written in order with the
 // sound that falls due up to the end of each frame.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -61,6 +63,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
 
 int RunRender(const Command& command) {
   const OutputTarget target = ClassifyOutput(command.output);
+  if (target.kind == OutputKind::kY4mStdout && isatty(STDOUT_FILENO) == 1)
+    throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
   const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // First, so that every thread started below (ours, FFmpeg's) leaves the
   // signals to the watcher.
