@@ -120,5 +120,13 @@ int32_t DispatchSelector(int32_t selector, const HostStdParams* hostParams, intp
 extern "C" __attribute__((visibility("default"))) int32_t xImportEntry(int32_t selector,
                                                                      const HostStdParams* hostParams,
                                                                      intptr_t index, void* record) {
-  return DispatchSelector(selector, hostParams, index, record);
+  // A C++ exception must not unwind into a host that may not be C++: what
+  // the dialog toolkit raises becomes a result code here.
+  try {
+    return DispatchSelector(selector, hostParams, index, record);
+  } catch (const std::bad_alloc&) {
+    return resultOutOfMemory;
+  } catch (...) {
+    return resultInternalError;
+  }
 }

@@ -25,6 +25,9 @@ enum Result : int32_t {
   resultBadRequest = 6,
   // Work inside a selector ran out of memory.
   resultOutOfMemory = 7,
+  // An error raised inside a selector's work (the dialog toolkit's own) that
+  // would otherwise have left the entry function as an exception.
+  resultInternalError = 8,
   resultFixedReply = 100,
   resultCancelled = 300,
   resultNoMoreItems = 301,

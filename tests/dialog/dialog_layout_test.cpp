@@ -11,6 +11,9 @@
 #include "toolkit/loom_builder.h"
 #include "toolkit/loom_script.h"
 
+extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index,
+                                void* record);
+
 namespace {
 
 using dialog_test::DefaultSettings;
@@ -136,6 +139,17 @@ TEST_F(DialogScripts, AControlOfTheWrongKindRaisesTheToolkitError) {
       for (const auto& value : error.Replacements()) EXPECT_TRUE(value.IsEmpty()) << c.what;
     }
   }
+}
+
+// At the entry function the same error becomes a result code: nothing
+// unwinds into the host.
+TEST_F(DialogScripts, TheEntryFunctionAnswersAToolkitErrorWithACode) {
+  LayoutScriptOverride script(
+      "layout L { view mox_dialog { mox_checkbox { id = \"wipeSwatch\" } mox_ok_cancel_row { } } }");
+  LeaderSettings settings = DefaultSettings();
+  SettingsDialogRecord record{};
+  record.settings = &settings;
+  EXPECT_EQ(xImportEntry(selSetupDialog, tpixHostStdParams(), 0, &record), resultInternalError);
 }
 
 TEST_F(DialogScripts, ALayoutWithoutSomeControlsStillRunsWithTheOthersBound) {

@@ -74,7 +74,9 @@ TEST_F(ClipDescriptionTest, WritesItsWordsAndLeavesEveryOtherByte) {
   mark(194, 4);
   mark(198, sizeof(void*));
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!written[i]) EXPECT_EQ(bytes[i], before[i]) << "byte " << i << " changed";
+    if (!written[i]) {
+      EXPECT_EQ(bytes[i], before[i]) << "byte " << i << " changed";
+    }
   }
   EXPECT_EQ(record->flag0, 1);
   EXPECT_EQ(record->flag1, 1);

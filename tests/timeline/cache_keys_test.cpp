@@ -135,7 +135,9 @@ TEST(FrameKey, DistinctPlansOfTheLeaderGetDistinctKeys) {
                     plan.drawNumeral ? plan.numeral : 0, plan.artworkName ? plan.artworkName : "-",
                     plan.artworkColour, plan.drawCueMark);
       auto [it, inserted] = planOfKey.emplace(key.text, summary);
-      if (!inserted) EXPECT_EQ(it->second, summary) << "two plans share key " << key.text;
+      if (!inserted) {
+        EXPECT_EQ(it->second, summary) << "two plans share key " << key.text;
+      }
     }
   }
   // Black, wipe, each head card, sound marks, start, each numeral alone, cue mark.
