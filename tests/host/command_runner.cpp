@@ -1,11 +1,13 @@
 #include "command_runner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,32 @@ CommandResult RunStrobane(const std::vector<std::string>& args, const std::strin
   }
   result.err = ReadAll(errPath);
   std::filesystem::remove(errPath);
+  return result;
+}
+
+CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args) {
+  std::vector<std::string> argvText = {STROBANE_COMMAND};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argvText) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) throw std::runtime_error("no pseudo-terminal");
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  CommandResult result;
+  char buffer[4096];
+  while (true) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got > 0) result.err.append(buffer, static_cast<size_t>(got));
+    else if (got < 0 && errno == EINTR) continue;
+    else break;  // EIO once the command has closed its side
+  }
+  close(terminal);
+  result.exitCode = Reap(pid);
   return result;
 }
 

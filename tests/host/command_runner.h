@@ -16,6 +16,10 @@ struct CommandResult {
 // 'stdoutPath' non-empty: standard output goes to that file instead.
 CommandResult RunStrobane(const std::vector<std::string>& args, const std::string& stdoutPath = {});
 
+// Standard error (and output) on a pseudo-terminal: what a user at a
+// terminal sees, carriage returns and all.
+CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args);
+
 // Started and left running, for tests that signal it.
 class RunningCommand {
  public:

@@ -113,6 +113,7 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
                                                            : stream->codecpar->sample_aspect_ratio;
     facts.aspectNum = sar.num;
     facts.aspectDen = sar.den;
+    facts.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
     facts.rateNum = stream->avg_frame_rate.num;
     facts.rateDen = stream->avg_frame_rate.den;
   }
@@ -122,6 +123,7 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
     AudioFacts& facts = media.audio;
     facts.present = true;
     facts.codec = avcodec_get_name(stream->codecpar->codec_id);
+    facts.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
     facts.sampleRate = stream->codecpar->sample_rate;
     facts.channels = stream->codecpar->ch_layout.nb_channels;
     facts.bitsPerSample = stream->codecpar->bits_per_raw_sample ? stream->codecpar->bits_per_raw_sample

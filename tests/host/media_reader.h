@@ -29,6 +29,7 @@ struct VideoFacts {
   int rateNum = 0, rateDen = 0;      // average frame rate
   int64_t frames = 0;                // decoded
   double seconds = 0;                // end of the last frame: last pts + one frame
+  double startSeconds = -1;          // the stream's first timestamp
 };
 
 struct AudioFacts {
@@ -37,6 +38,7 @@ struct AudioFacts {
   int sampleRate = 0;
   int channels = 0;
   int bitsPerSample = 0;
+  double startSeconds = -1;
   std::vector<float> samples;  // channel 0, decoded
 };
 

@@ -62,6 +62,7 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
     EXPECT_EQ(media.video.aspectNum, 10);
     EXPECT_EQ(media.video.aspectDen, 11);
     EXPECT_NEAR(media.video.seconds, 11.0, 0.001);
+    EXPECT_EQ(media.video.startSeconds, 0.0);
     EXPECT_TRUE(Near(media.pictures[0].At(80, 45), FromHex(kWipe), c.colourTolerance))
         << media.pictures[0].At(80, 45).r << " " << media.pictures[0].At(80, 45).g << " "
         << media.pictures[0].At(80, 45).b;
@@ -73,6 +74,7 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
     EXPECT_EQ(media.audio.codec, c.audioCodec);
     EXPECT_EQ(media.audio.channels, 1);
     EXPECT_EQ(media.audio.sampleRate, 48000);
+    EXPECT_EQ(media.audio.startSeconds, 0.0) << "sound starts with the first picture";
     // The blip starts with the picture of the numeral 2, at 9 s.
     const int64_t onset = FirstAbove(media.audio.samples, c.blipSlack ? 0.05f : 0.0f);
     EXPECT_NEAR(static_cast<double>(onset), 432001.0, static_cast<double>(c.blipSlack) + (c.blipSlack ? 40 : 0));
@@ -94,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"stdout", "-", "rawvideo", "yuv420p", nullptr, 3, 0},
                       FormatCase{"png", "%04d.png", "png", "rgb24", nullptr, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Progress, BarOnATerminalOnly) {
+  ScratchFolder folder("progress");
+  const CommandResult shown = RunStrobaneOnTerminal({"render", folder.File("a.mov"), "--size", "160x90", "--threads", "1"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_NE(shown.err.find("\r"), std::string::npos) << "redrawn in place";
+  EXPECT_NE(shown.err.find("/264 frames"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find(" fps "), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find(" left"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("wrote " + folder.File("a.mov") + ": 264 frames"), std::string::npos) << shown.err;
+  const CommandResult quiet = RunStrobaneOnTerminal({"render", folder.File("b.mov"), "--size", "160x90", "--quiet"});
+  ASSERT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+}
 
 TEST(RenderFormat, ProResIsTheHqProfile) {
   ScratchFolder folder("prores-profile");
