@@ -3,6 +3,7 @@
 
 #include "host/cli_error.h"
 #include "host/commands.h"
+#include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
 #include "host/png_encoder.h"
 #include "host/progress_bar.h"
@@ -24,6 +25,7 @@ bool EndsInPng(const std::string& name) {
 int RunStill(const Command& command) {
   if (!EndsInPng(command.output))
     throw UsageError("'still' writes a PNG file: '" + command.output + "' does not end in .png", "still");
+  const InterruptWatcher interrupts;
   LoadedClip clip = LoadClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
@@ -43,6 +45,7 @@ int RunStill(const Command& command) {
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
   StagedFile file(command.output);
   file.Write(bytes.data(), bytes.size());
+  interrupts.ThrowIfInterrupted();
   file.Commit();
   if (!command.quiet && StandardErrorIsTerminal())
     std::fprintf(stderr, "wrote %s: %dx%d at %g s\n", command.output.c_str(), format.size.width, format.size.height,

@@ -101,8 +101,14 @@ FrameRate ParseRate(std::string_view text) {
       {"23.976", {24000, 1001}}, {"23.98", {24000, 1001}}, {"29.97", {30000, 1001}},
       {"59.94", {60000, 1001}},  {"47.952", {48000, 1001}}, {"119.88", {120000, 1001}},
   }};
+  // "29.970" names the same rate as "29.97".
+  std::string_view trimmed = text;
+  if (trimmed.find('.') != std::string_view::npos) {
+    while (trimmed.ends_with('0')) trimmed.remove_suffix(1);
+    if (trimmed.ends_with('.')) trimmed.remove_suffix(1);
+  }
   for (const Named& named : kVideoRates)
-    if (text == named.name) return named.rate;
+    if (trimmed == named.name) return named.rate;
   const std::string bad = "bad frame rate " + Quoted(text);
   int64_t numerator = 0;
   int64_t denominator = 0;
