@@ -97,6 +97,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"png", "%04d.png", "png", "rgb24", nullptr, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BlipCase {
+  std::vector<std::string> switches;
+  std::vector<int> seconds;  // seconds that start with a blip
+  int lastFrequency;         // of the last blip, Hz
+};
+
+class CueBlipSwitches : public ::testing::TestWithParam<BlipCase> {};
+
+// Zero crossings in the blip's steady 40 ms give its frequency.
+int FrequencyAt(const std::vector<float>& samples, int64_t start, int rate) {
+  int crossings = 0;
+  const int64_t from = start + rate / 200, to = from + rate / 25;
+  for (int64_t i = from; i < to; ++i) crossings += (samples[i] < 0) != (samples[i + 1] < 0);
+  return crossings * 25 / 2;
+}
+
+TEST_P(CueBlipSwitches, ReachTheSound) {
+  const BlipCase& c = GetParam();
+  ScratchFolder folder("blips");
+  const std::string out = folder.File("blips.wav");
+  std::vector<std::string> args = {"render", out, "--sample-rate", "32000"};
+  args.insert(args.end(), c.switches.begin(), c.switches.end());
+  ASSERT_EQ(RunStrobane(args).exitCode, 0);
+  const Media media = ReadMedia(out);
+  ASSERT_EQ(media.audio.samples.size(), 352000u);
+  std::vector<int> found;
+  for (int64_t at = FirstAbove(media.audio.samples, 0.0f); at >= 0;
+       at = FirstAbove(media.audio.samples, 0.0f, at + 1600)) {
+    EXPECT_EQ(at % 32000, 1) << "a blip begins with a zero sample at the second's start";
+    EXPECT_EQ(LastAbove({media.audio.samples.begin(), media.audio.samples.begin() + at + 1700}, 0.0f), at + 1598)
+        << "50 ms long";
+    found.push_back(static_cast<int>(at / 32000));
+  }
+  EXPECT_EQ(found, c.seconds);
+  if (!found.empty()) {
+    EXPECT_NEAR(FrequencyAt(media.audio.samples, found.back() * 32000, 32000), c.lastFrequency, 25);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, CueBlipSwitches,
+                         ::testing::Values(BlipCase{{}, {9}, 1000},
+                                           BlipCase{{"--cue-blip-all"}, {3, 4, 5, 6, 7, 8, 9}, 2000},
+                                           BlipCase{{"--no-cue-blip-on-2"}, {}, 0},
+                                           BlipCase{{"--no-cue-blip-on-2", "--no-cue-blip-on-out"}, {}, 0}));
+
 TEST(Progress, BarOnATerminalOnly) {
   ScratchFolder folder("progress");
   const CommandResult shown = RunStrobaneOnTerminal({"render", folder.File("a.mov"), "--size", "160x90", "--threads", "1"});
