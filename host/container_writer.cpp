@@ -71,8 +71,8 @@ class Dictionary {
 
 class ConvertingPreparer : public PicturePreparer {
  public:
-  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureSpec& spec)
-      : converter_(size, aspect, spec) {}
+  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout)
+      : converter_(size, aspect, layout) {}
   PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
 
  private:
@@ -115,7 +115,7 @@ class ContainerWriter : public MediaWriter {
   bool wantsSound() const override { return audio_ != nullptr; }
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, PictureSpec{recipe_.pixelFormat});
+    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, PictureLayout{recipe_.pixelFormat});
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
@@ -169,7 +169,7 @@ class ContainerWriter : public MediaWriter {
     c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
     c->thread_count = threads;
-    TagColours(c, PictureSpec{recipe_.pixelFormat});
+    TagColours(c, PictureLayout{recipe_.pixelFormat});
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options(recipe_.videoOptions);
     if (const int error = avcodec_open2(c, codec, options.get()); error < 0)

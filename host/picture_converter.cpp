@@ -8,18 +8,18 @@ extern "C" {
 
 namespace strobane_cli {
 
-bool PictureSpec::IsYuv() const {
+bool PictureLayout::IsYuv() const {
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
   return descriptor != nullptr && !(descriptor->flags & AV_PIX_FMT_FLAG_RGB) && descriptor->nb_components >= 3;
 }
 
-PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureSpec& spec)
-    : size_(size), aspect_(aspect), spec_(spec) {
+PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout)
+    : size_(size), aspect_(aspect), layout_(layout) {
   // Same size both ways: only the pixel format and row order change.
-  scaler_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGR0, size.width, size.height, spec.format,
+  scaler_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGR0, size.width, size.height, layout.format,
                                SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
-  if (!scaler_) throw Failure("cannot convert pictures to " + std::string(av_get_pix_fmt_name(spec.format)));
-  if (spec.IsYuv()) {
+  if (!scaler_) throw Failure("cannot convert pictures to " + std::string(av_get_pix_fmt_name(layout.format)));
+  if (layout.IsYuv()) {
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     // Source full-range RGB, destination limited-range YUV.
     sws_setColorspaceDetails(scaler_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
@@ -29,7 +29,7 @@ PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& asp
 AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   AvFramePtr picture(av_frame_alloc());
   if (!picture) throw Failure("out of memory");
-  picture->format = spec_.format;
+  picture->format = layout_.format;
   picture->width = size_.width;
   picture->height = size_.height;
   picture->sample_aspect_ratio = {aspect_.num, aspect_.den};
@@ -41,7 +41,7 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   const uint8_t* source[4] = {bottom + static_cast<ptrdiff_t>(size_.height - 1) * rowbytes, nullptr, nullptr, nullptr};
   const int sourceStride[4] = {-rowbytes, 0, 0, 0};
   sws_scale(scaler_.get(), source, sourceStride, 0, size_.height, picture->data, picture->linesize);
-  if (spec_.IsYuv()) {
+  if (layout_.IsYuv()) {
     picture->color_range = AVCOL_RANGE_MPEG;
     picture->colorspace = AVCOL_SPC_BT709;
     picture->color_primaries = AVCOL_PRI_BT709;
@@ -50,8 +50,8 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   return picture;
 }
 
-void TagColours(AVCodecContext* context, const PictureSpec& spec) {
-  if (spec.IsYuv()) {
+void TagColours(AVCodecContext* context, const PictureLayout& layout) {
+  if (layout.IsYuv()) {
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_BT709;
   } else {

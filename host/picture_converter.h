@@ -7,7 +7,7 @@
 
 namespace strobane_cli {
 
-struct PictureSpec {
+struct PictureLayout {
   AVPixelFormat format = AV_PIX_FMT_NONE;  // NONE: the output has no picture
   // YUV formats get limited-range BT.709; RGB formats are copied as they are.
   bool IsYuv() const;
@@ -15,18 +15,18 @@ struct PictureSpec {
 
 class PictureConverter {
  public:
-  PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureSpec& spec);
+  PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout);
   // A new picture holding the frame's pixels.
   AvFramePtr Convert(TPixHandle frame);
 
  private:
   FrameSize size_;
   PixelAspect aspect_;
-  PictureSpec spec_;
+  PictureLayout layout_;
   SwsContextPtr scaler_;
 };
 
 // Tags a codec context with the colour description the converter produces.
-void TagColours(AVCodecContext* context, const PictureSpec& spec);
+void TagColours(AVCodecContext* context, const PictureLayout& layout);
 
 }  // namespace strobane_cli

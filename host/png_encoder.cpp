@@ -6,7 +6,7 @@
 namespace strobane_cli {
 
 PngEncoder::PngEncoder(const FrameSize& size, const PixelAspect& aspect)
-    : converter_(size, aspect, PictureSpec{AV_PIX_FMT_RGB24}), packet_(av_packet_alloc()) {
+    : converter_(size, aspect, PictureLayout{AV_PIX_FMT_RGB24}), packet_(av_packet_alloc()) {
   const AVCodec* codec = RequireEncoder("png", "PNG pictures");
   codec_.reset(avcodec_alloc_context3(codec));
   AVCodecContext* c = codec_.get();

@@ -1,4 +1,4 @@
-// The committed artwork set (spec Part 4.1): the 22 one-bit BMP files in
+// The committed artwork set: the 22 one-bit BMP files in
 // resources/artwork/, read with a reader of this test's own. Checks the file
 // format the module's resources rely on, each image's exact size, and that
 // its ink says what the table says (field or lettering, mirrored cards,

@@ -1,4 +1,4 @@
-// One-bit images of the artwork set and their Windows BMP form (Part 4.1).
+// One-bit images of the artwork set and their Windows BMP form.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The 22 images of the artwork set (Part 4.1): names, sizes, ink sense and
+// The 22 images of the artwork set: names, sizes, ink sense and
 // the drawing of each.
 #pragma once
 

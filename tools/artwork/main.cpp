@@ -1,5 +1,5 @@
 // strobane-artwork: draws the 22 one-bit artwork images of the leader
-// (spec Part 4.1) and writes them as Windows BMP files, optionally with a
+// and writes them as Windows BMP files, optionally with a
 // contact sheet and PNG previews for a person to look at.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ void Usage(std::FILE* to) {
                kDefaultFontDir);
 }
 
-// The image as placed on a frame (Part 4.2), nearest pixel, ink dark.
+// The image as placed on a frame, nearest pixel, ink dark.
 InkImage PlaceOnFrame(const Card& card, const InkImage& image, int fw, int fh) {
   InkImage frame(fw, fh);
   double left = 0, top = 0, w = fw, h = fh;
