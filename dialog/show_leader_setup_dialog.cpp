@@ -1,15 +1,16 @@
 #include "dialog/show_leader_setup_dialog.h"
 
-#include <memory>
-
 #include "dialog/run_leader_setup_dialog.h"
 #include "entry/selectors.h"
-#include "inkwell/inkwell.h"
 #include "toolkit/application.h"
 
 int32_t ShowLeaderSetupDialog(const HostStdParams* hostParams, LeaderSettings* settings) {
-  // One supplier per run, released when the run ends.
-  const std::unique_ptr<moxui::inkwell::SupplierInterface> supplier(moxui::inkwell::NewOSSupplier());
+  return ShowLeaderSetupDialog(hostParams, settings,
+                               std::unique_ptr<moxui::inkwell::SupplierInterface>(moxui::inkwell::NewOSSupplier()));
+}
+
+int32_t ShowLeaderSetupDialog(const HostStdParams* hostParams, LeaderSettings* settings,
+                              std::unique_ptr<moxui::inkwell::SupplierInterface> supplier) {
   // The host keeps the parent alive while the dialog runs; the counted
   // reference is dropped at once.
   moxui::UI_Node* parent = Brindle::Application::Instance().GetMainFrame()->GetDialogParentNode().get();
