@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/throw_error.h"
 #include "dialog/run_leader_setup_dialog.h"
@@ -108,6 +109,106 @@ TEST(LeaderSetupScript, LabelsAndGroupsCarryTheirTexts) {
                                               "Numeral Color:", "Preview"}));
   EXPECT_EQ(groups, (std::vector<std::string>{"Video", "Audio"}));
   EXPECT_EQ(moxui::DisplayText(view->GetTitle()), "Strobane Setup");
+}
+
+// One line per node, indented by depth: kind, identifier, text, and every
+// layout parameter that differs from the engine's default.
+std::string FormatNumber(float value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+void OutlineNode(const moxui::UI_Node& node, int depth, std::vector<std::string>& lines) {
+  std::string line(2 * static_cast<size_t>(depth), ' ');
+  line += node.KindName();
+  if (!node.GetIdentifier().empty()) line += " id=" + node.GetIdentifier();
+  if (auto* view = dynamic_cast<const moxui::UI_Dialog*>(&node)) {
+    line += " title=" + view->GetTitle() + " spacing=" + FormatNumber(view->GetSpacing());
+    line += std::string(" canResize=") + (view->CanResize() ? "true" : "false");
+    line += std::string(" resizeChildren=") + (view->ResizeChildren() ? "true" : "false");
+  }
+  if (auto* text = dynamic_cast<const moxui::UI_StaticText*>(&node)) {
+    const char* alignments[] = {"left", "center", "right"};
+    line += " text=" + text->GetText();
+    line += std::string(" textAlignment=") + alignments[static_cast<int>(text->GetTextAlignment())];
+  }
+  if (auto* box = dynamic_cast<const moxui::UI_Checkbox*>(&node)) line += " text=" + box->GetText();
+  if (auto* button = dynamic_cast<const moxui::UI_Button*>(&node)) line += " text=" + button->GetTitle();
+  if (auto* group = dynamic_cast<const moxui::UI_GroupBox*>(&node)) {
+    line += " name=" + group->GetName() + " headerType=" + group->GetHeaderType();
+  }
+  const moxui::LayoutParams& p = node.Layout();
+  const moxui::LayoutParams d;
+  if (p.minWidth != d.minWidth) line += " minWidth=" + FormatNumber(p.minWidth);
+  if (p.minHeight != d.minHeight) line += " minHeight=" + FormatNumber(p.minHeight);
+  if (p.maxWidth != d.maxWidth) line += " maxWidth=" + FormatNumber(p.maxWidth);
+  if (p.maxHeight != d.maxHeight) line += " maxHeight=" + FormatNumber(p.maxHeight);
+  if (p.topSpace != d.topSpace) line += " topSpace=" + FormatNumber(p.topSpace);
+  if (p.horizontalSpacing != d.horizontalSpacing) line += " horizontalSpacing=" + FormatNumber(p.horizontalSpacing);
+  if (p.verticalSpacing != d.verticalSpacing) line += " verticalSpacing=" + FormatNumber(p.verticalSpacing);
+  const char* horizontal[] = {"", "align_left", "align_center", "align_right", "align_fill"};
+  if (p.horizontal != d.horizontal) line += std::string(" horizontal=") + horizontal[static_cast<int>(p.horizontal)];
+  if (p.vertical != d.vertical) line += " vertical=" + std::to_string(static_cast<int>(p.vertical));
+  lines.push_back(line);
+  for (const auto& child : node.Children()) OutlineNode(*child, depth + 1, lines);
+}
+
+TEST(LeaderSetupScript, BuildsTheDialogsWholeOutline) {
+  const auto view = moxloom::BuildLoomView(moxloom::ParseLoomText(ModuleScript()).layouts[0].view);
+  std::vector<std::string> lines;
+  OutlineNode(*view, 0, lines);
+  const std::string k = "$$$/CorvaneUI/LeaderSetupDialog/";
+  const std::string label = " textAlignment=right minWidth=60";
+  const std::string swatch = " minHeight=20 maxWidth=50";
+  const std::vector<std::string> expected = {
+      "mox_dialog id=LeaderSetup title=" + k + "kResCorvaneUILeaderSetupDialogTitle=Strobane Setup spacing=15"
+      " canResize=false resizeChildren=true verticalSpacing=15",
+      "  column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
+      "    row horizontalSpacing=6 verticalSpacing=6 horizontal=align_fill",
+      "      mox_groupbox name=" + k + "Video=Video headerType=static_text horizontalSpacing=10 verticalSpacing=10",
+      "        row horizontalSpacing=6 verticalSpacing=6 horizontal=align_fill",
+      "          column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
+      "            row horizontal=align_right",
+      "              mox_static_text text=" + k + "WipeColor=Wipe Color:" + label + " topSpace=30 horizontal=align_right",
+      "              mox_swatch id=wipeSwatch" + swatch + " topSpace=30 horizontal=align_right",
+      "            row horizontal=align_right",
+      "              mox_static_text text=" + k + "BackGroundColor=Background Color:" + label +
+          " topSpace=10 horizontal=align_right",
+      "              mox_swatch id=backgroundSwatch" + swatch + " topSpace=10 horizontal=align_right",
+      "            row horizontal=align_right",
+      "              mox_static_text text=" + k + "LineColor=Line Color:" + label + " topSpace=10 horizontal=align_right",
+      "              mox_swatch id=lineSwatch" + swatch + " topSpace=10 horizontal=align_right",
+      "            row horizontal=align_right",
+      "              mox_static_text text=" + k + "TargetColor=Target Color:" + label +
+          " topSpace=10 horizontal=align_right",
+      "              mox_swatch id=targetSwatch" + swatch + " topSpace=10 horizontal=align_right",
+      "            row horizontal=align_right",
+      "              mox_static_text text=" + k + "NumeralColor=Numeral Color:" + label +
+          " topSpace=10 horizontal=align_right",
+      "              mox_swatch id=numeralSwatch" + swatch + " topSpace=10 horizontal=align_right",
+      "            row horizontal=align_left",
+      "              mox_checkbox id=cuebliponout text=" + k + "CueBlipOnOut=Cue Blip on out topSpace=10",
+      "          column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
+      "            row horizontal=align_fill",
+      "              mox_static_text text=" + k + "Preview=Preview textAlignment=center minWidth=60"
+      " horizontal=align_center",
+      "            row horizontal=align_fill",
+      "              mox_static_image id=previewimage minWidth=330 minHeight=228 horizontal=align_center",
+      "    mox_groupbox name=" + k + "Audio=Audio headerType=static_text horizontalSpacing=10 verticalSpacing=10"
+      " horizontal=align_fill",
+      "      row horizontal=align_left",
+      "        mox_checkbox id=cueblipon2 text=" + k + "CueBlipOn2=Cue Blip on 2",
+      "      row horizontal=align_left",
+      "        mox_checkbox id=cueblipall text=" + k + "CueBlipAtAll=Cue Blip at all Second Starts",
+      // The standard row and its two buttons, as the toolkit makes them.
+      "  mox_ok_cancel_row horizontalSpacing=10",
+      "    mox_button id=okButton text=$$$/moxui/Dialog/OK=OK",
+      "    mox_button id=cancelButton text=$$$/moxui/Dialog/Cancel=Cancel",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
 }
 
 class DialogScripts : public strobane::test::HostFixture {};
