@@ -35,6 +35,12 @@ std::u16string UTF8ToUTF16(const std::string& text) {
       continue;
     }
     i += static_cast<size_t>(trail) + 1;
+    // Overlong forms, encoded surrogates and values past U+10FFFF are malformed too.
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[trail] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      out.push_back(kReplacement);
+      continue;
+    }
     if (c >= 0x10000) {
       c -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));

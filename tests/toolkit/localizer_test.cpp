@@ -43,4 +43,25 @@ TEST(TextConversion, AsciiWidensAndUtf16NarrowsToUtf8) {
   EXPECT_EQ(moxcore::utility::UTF8ToUTF16("\xFF" "b"), u"\uFFFD" "b");
 }
 
+TEST(TextConversion, EachMalformedUtf8SequenceBecomesOneReplacement) {
+  struct Case {
+    const char* what;
+    const char* utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"last code point", "\xF4\x8F\xBF\xBFx", u"\U0010FFFFx"},
+      {"past the last code point", "\xF4\x90\x80\x80x", u"\uFFFDx"},
+      {"largest four-byte form", "\xF7\xBF\xBF\xBFx", u"\uFFFDx"},
+      {"encoded high surrogate", "\xED\xA0\x80x", u"\uFFFDx"},
+      {"encoded low surrogate", "\xED\xBF\xBFx", u"\uFFFDx"},
+      {"last before the surrogates", "\xED\x9F\xBFx", u"\uD7FFx"},
+      {"overlong two bytes", "\xC0\xAFx", u"\uFFFDx"},
+      {"overlong three bytes", "\xE0\x80\xAFx", u"\uFFFDx"},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBFx", u"\uFFFDx"},
+      {"shortest two bytes", "\xC2\x80x", u"\u0080x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(moxcore::utility::UTF8ToUTF16(c.utf8), c.utf16) << c.what;
+}
+
 }  // namespace
