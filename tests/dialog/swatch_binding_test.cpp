@@ -6,6 +6,7 @@
 
 #include "dialog/control_bindings.h"
 #include "setup_dialog_support.h"
+#include "toolkit/localizer.h"
 
 namespace {
 
@@ -22,14 +23,15 @@ struct SwatchCase {
   const char* id;
   size_t offset;  // of the colour word in the record
   const char* prompt;
+  const char* promptPath;  // what a translation of the prompt is installed under
 };
 
 const SwatchCase kSwatches[] = {
-    {"wipeSwatch", 0, "Select a Wipe Color:"},
-    {"backgroundSwatch", 4, "Select a Background Color:"},
-    {"lineSwatch", 8, "Select a Line Color:"},
-    {"targetSwatch", 12, "Select a Target Color:"},
-    {"numeralSwatch", 16, "Select a Numeral Color:"},
+    {"wipeSwatch", 0, "Select a Wipe Color:", "Corvane/Importers/Tallyreel/SelectWipeColor"},
+    {"backgroundSwatch", 4, "Select a Background Color:", "Corvane/Importers/Tallyreel/SelectBackgroundColor"},
+    {"lineSwatch", 8, "Select a Line Color:", "Corvane/Importers/Tallyreel/SelectLineColor"},
+    {"targetSwatch", 12, "Select a Target Color:", "Corvane/Importers/Tallyreel/SelectTargetColor"},
+    {"numeralSwatch", 16, "Select a Numeral Color:", "Corvane/Importers/Tallyreel/SelectNumeralColor"},
 };
 
 uint32_t WordAt(const LeaderSettings& settings, size_t offset) {
@@ -88,6 +90,22 @@ TEST_F(SwatchBinding, AnAcceptedColourIsStoredWholeShownAndPreviewed) {
     EXPECT_FLOAT_EQ(seen.shownAfter.blue, 51.0f / 255.0f) << c.id;
     EXPECT_EQ(seen.framesAfter - seen.framesBefore, 1) << c.id << ": preview not redrawn";
   }
+}
+
+// The prompt goes through the localiser under its key's path, and reaches
+// the picker as narrow text.
+TEST_F(SwatchBinding, PromptsAreLocalisedUnderTheirKeys) {
+  auto& localizer = moxcore::config::Localizer::Get();
+  for (const SwatchCase& c : kSwatches) {
+    localizer.SetTranslation(c.promptPath, std::string("Farbe w\xC3\xA4hlen: ") + c.id);
+  }
+  for (const SwatchCase& c : kSwatches) {
+    LeaderSettings settings = DefaultSettings();
+    std::vector<std::string> prompts;
+    PickOn(settings, c.id, ScriptedAction::CancelPicker(), &prompts);
+    EXPECT_EQ(prompts, std::vector<std::string>{std::string("Farbe w\xC3\xA4hlen: ") + c.id}) << c.id;
+  }
+  localizer.ClearTranslations();
 }
 
 TEST_F(SwatchBinding, AcceptingTheColourUnchangedStillResetsTheSwatchAndRedraws) {
