@@ -17,6 +17,12 @@ using strobane::test::HostFixture;
 
 class ClipDescriptionTest : public HostFixture {};
 
+// A copy of a packed field, which the test macros can bind to.
+template <class T>
+T Value(T field) {
+  return field;
+}
+
 struct ClipCase {
   int32_t timeScale;
   int32_t sampleSize;
@@ -35,9 +41,10 @@ TEST_P(ClipDescriptionCases, DurationsFollowTheFormat) {
   record.sampleSize = c.sampleSize;
   record.sampleRate = c.sampleRate;
   ASSERT_EQ(DispatchSelector(selGetClipInfo, tpixHostStdParams(), 0, &record), resultOK);
-  EXPECT_EQ(record.duration, c.duration);
-  EXPECT_EQ(record.audioDuration, c.audioDuration);
-  ASSERT_NE(record.clipData, nullptr);
+  // Packed fields are read by value: a reference to one would be misaligned.
+  EXPECT_EQ(int32_t{record.duration}, c.duration);
+  EXPECT_EQ(int64_t{record.audioDuration}, c.audioDuration);
+  ASSERT_NE(Value(record.clipData), nullptr);
   EXPECT_EQ(record.clipData->sampleRate, c.sampleRate);
   EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, record.clipData), resultOK);
 }
@@ -48,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClipDescriptionCases,
                                            ClipCase{25, 1, 44100.0f, 275, 485100},
                                            ClipCase{24000, 1001, 96000.0f, 265000, 1056000},
                                            // A zero time scale leaves the sample size less one.
-                                           ClipCase{0, 1001, 0.0f, 1000, 0}));
+                                           ClipCase{0, 1001, 0.0f, 1000, 0},
+                                           // 11 x T wraps in 32-bit arithmetic.
+                                           ClipCase{300000000, 1, 48000.0f, -994967296, 528000},
+                                           // r x 11 is 485092.996 exactly; the single-precision
+                                           // product rounds to 485093 before the truncation.
+                                           ClipCase{30, 1, 44099.36328125f, 330, 485093}));
 
 TEST_F(ClipDescriptionTest, WritesItsWordsAndLeavesEveryOtherByte) {
   std::vector<uint8_t> bytes(sizeof(ClipInfoRecord), 0xC3);
@@ -80,11 +92,11 @@ TEST_F(ClipDescriptionTest, WritesItsWordsAndLeavesEveryOtherByte) {
   }
   EXPECT_EQ(record->flag0, 1);
   EXPECT_EQ(record->flag1, 1);
-  EXPECT_EQ(record->depth, 24);
+  EXPECT_EQ(uint16_t{record->depth}, 24);
   EXPECT_EQ(record->flag32, 0);
-  EXPECT_EQ(record->word174, 1);
-  EXPECT_EQ(record->word182, 6);
-  EXPECT_EQ(record->word194, 0);
+  EXPECT_EQ(int32_t{record->word174}, 1);
+  EXPECT_EQ(int32_t{record->word182}, 6);
+  EXPECT_EQ(int32_t{record->word194}, 0);
   delete record->clipData;
 }
 
@@ -93,7 +105,7 @@ TEST_F(ClipDescriptionTest, EachCallHandsOverItsOwnBlock) {
   first.sampleRate = second.sampleRate = 48000.0f;
   ASSERT_EQ(DescribeClip(&first), resultOK);
   ASSERT_EQ(DescribeClip(&second), resultOK);
-  EXPECT_NE(first.clipData, second.clipData);
+  EXPECT_NE(Value(first.clipData), Value(second.clipData));
   EXPECT_EQ(first.clipData->attackSamples, 240);
   EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, first.clipData), resultOK);
   // The second block is still the host's and intact.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "entry/host_records.h"
+#include "entry/selector_table.h"
 #include "entry/selectors.h"
 #include "entry/suite_registry.h"
 
@@ -30,9 +32,48 @@ int32_t FakeAcquire(const char* name, int32_t version, const void** suite) {
 int32_t FakeRelease(const char*, int32_t) { return 0; }
 
 const SuiteBroker kFakeBroker = {FakeAcquire, FakeRelease};
-const SuiteBroker kSecondBroker = {FakeAcquire, FakeRelease};
+
+// A later broker that would answer with another table: it must never be asked.
+std::atomic<int> gSecondBrokerCalls{0};
+const TPixCacheSuite kOtherCache = {};
+int32_t SecondAcquire(const char*, int32_t, const void** suite) {
+  ++gSecondBrokerCalls;
+  *suite = &kOtherCache;
+  return 0;
+}
+const SuiteBroker kSecondBroker = {SecondAcquire, FakeRelease};
 
 const char kCacheName[] = kTPixCacheSuiteName;
+
+// Without a broker there is no frame cache: frames are drawn every time and
+// nothing is stored. (Runs before the test below, which registers brokers.)
+TEST(SuiteRegistry, WithoutABrokerFramesAreDrawnUncached) {
+  LeaderSettings settings;
+  FillDefaultSettings(settings);
+  tpixResetCounters();
+  for (int32_t time : {0, 0, 90}) {
+    const TRect bounds{0, 0, 96, 64};
+    TPixHandle frame = tpixNew(&bounds);
+    ASSERT_NE(frame, nullptr);
+    FrameRequest request{};
+    request.destination = tpixGetPixels(frame);
+    request.timeScale = 30;
+    request.frameTime = time;
+    request.settings = &settings;
+    request.frame = frame;
+    EXPECT_EQ(DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request), resultOK) << time;
+    tpixDispose(frame);
+  }
+  TPixCounters counters{};
+  tpixGetCounters(&counters);
+  EXPECT_EQ(counters.fills, 3) << "every request draws";
+  EXPECT_EQ(counters.cacheFinds, 0);
+  EXPECT_EQ(counters.cacheAdds, 0);
+  EXPECT_EQ(counters.copies, 0);
+  EXPECT_EQ(tpixCacheEntryCount(), 0);
+  EXPECT_EQ(tpixLiveCount(), 0);
+  EXPECT_EQ(gAcquireCalls.load(), 0);
+}
 
 // One test walks the registry's life in order: the registry cannot be reset.
 TEST(SuiteRegistry, LifeFromNoBrokerToCachedSuites) {
@@ -42,11 +83,16 @@ TEST(SuiteRegistry, LifeFromNoBrokerToCachedSuites) {
   EXPECT_EQ(CreatorSuite(), nullptr);
   EXPECT_EQ(gAcquireCalls.load(), 0);
 
+  // A null broker counts as a registration but is not held: the next
+  // registration is taken although the count is no longer 0.
+  RegisterSuiteBroker(nullptr);
+  EXPECT_EQ(AcquireCachedSuite(kCacheName, 6, &suite), resultNoSuiteBroker);
   RegisterSuiteBroker(&kFakeBroker);
-  RegisterSuiteBroker(&kSecondBroker);  // the first broker stays
+  RegisterSuiteBroker(&kSecondBroker);  // the first broker held stays
 
   EXPECT_EQ(CacheSuite(), &kFakeCache);
   EXPECT_EQ(gAcquireCalls.load(), 1);
+  EXPECT_EQ(gSecondBrokerCalls.load(), 0);
   EXPECT_EQ(CacheSuite(), &kFakeCache);  // from the cached pointer
   EXPECT_EQ(gAcquireCalls.load(), 1);
 

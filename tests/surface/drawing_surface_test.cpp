@@ -4,6 +4,8 @@
 #include "draw/drawing_surface.h"
 #include "entry/leader_settings.h"
 #include "entry/selectors.h"
+#include "frames/tpix_buffer.h"
+#include "gdi/gdi_test_hooks.h"
 #include "support/test_host.h"
 #include "timeline/frame_plan.h"
 
@@ -23,7 +25,13 @@ TEST_F(DrawingSurfaceTest, DrawingWidthFollowsThePixelAspect) {
   };
   const Case cases[] = {{720, TPIX_ASPECT(10, 11), 655}, {720, TPIX_ASPECT(1, 1), 720},
                         {720, TPIX_ASPECT(3, 0), 720},   {1440, TPIX_ASPECT(4, 3), 1920},
-                        {720, TPIX_ASPECT(40, 33), 873}, {1, TPIX_ASPECT(1, 2), 1}};
+                        {720, TPIX_ASPECT(40, 33), 873}, {1, TPIX_ASPECT(1, 2), 1},
+                        // 13 x 15/26 is 7.5: in single precision W x aspect + 0.5 is 8, in
+                        // double precision (either operand widened) it falls just short.
+                        {13, TPIX_ASPECT(15, 26), 8},
+                        // 3 x 5/6 rounds to 2.5 in single precision; widening the
+                        // single-precision aspect to double gives 2.49999994.
+                        {3, TPIX_ASPECT(5, 6), 3}};
   for (const Case& c : cases) {
     FrameHolder frame(c.width, 16, c.aspect);
     ScopedDrawingSurface binding(frame.get());
@@ -40,6 +48,21 @@ TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginGiveTheirSize) {
   ASSERT_TRUE(binding.complete());
   EXPECT_EQ(binding.surface().pixelWidth, 720);
   EXPECT_EQ(binding.surface().height, 480);
+}
+
+TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginDrawAsIfTheyStartedThere) {
+  LeaderSettings settings;
+  FillDefaultSettings(settings);
+  FramePlan plan = StartingPlan(settings);
+  plan.drawSweep = 1;
+  plan.sweepAngle = 2.0;
+  plan.drawLinesAndTarget = 1;
+  FrameHolder atOrigin(160, 120);
+  const TRect away{10, 20, 170, 140};
+  FrameHolder moved(tpixNew(&away));
+  ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, atOrigin.get()), resultOK);
+  ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, moved.get()), resultOK);
+  EXPECT_EQ(strobane::test::ColourChecksum(moved.get()), strobane::test::ColourChecksum(atOrigin.get()));
 }
 
 TEST_F(DrawingSurfaceTest, CanvasRowZeroIsThePicturesTop) {
@@ -88,6 +111,69 @@ TEST_F(DrawingSurfaceTest, PlanWithNothingSetIsTheBackgroundAlone) {
   ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, frame.get()), resultOK);
   for (int y = 0; y < 40; y += 3)
     for (int x = 0; x < 50; x += 7) ASSERT_EQ(PixelAt(frame.get(), x, y), 0xFF0000u) << x << "," << y;
+}
+
+// The surface cannot be completed: 4, nothing drawn, every GDI object and
+// the frame's lock given back.
+TEST_F(DrawingSurfaceTest, IncompleteSurfaceDrawsNothingAndReleasesWhatItHad) {
+  struct Case {
+    const char* what;
+    void(WINAPI* arm)(DWORD);
+  };
+  const Case cases[] = {{"no device context", GdiTestFailNthCompatibleDC},
+                        {"no scratch bitmap", GdiTestFailNthCreateBitmap}};
+  LeaderSettings settings;
+  FillDefaultSettings(settings);
+  FramePlan plan = StartingPlan(settings);
+  plan.background = 0x0000FF;
+  for (const Case& c : cases) {
+    FrameHolder frame(40, 30);
+    tpixFillRect(frame.get(), nullptr, 0x00FF00);
+    tpixResetCounters();
+    const DWORD live = GdiTestLiveObjectCount();
+    c.arm(1);
+    const int32_t result = DrawFrame(tpixHostStdParams(), plan, settings, frame.get());
+    c.arm(0);
+    EXPECT_EQ(result, resultDrawFailed) << c.what;
+    EXPECT_EQ(Counters().fills, 0) << c.what;
+    EXPECT_EQ(PixelAt(frame.get(), 20, 15), 0x00FF00u) << c.what;
+    EXPECT_EQ(GdiTestLiveObjectCount(), live) << c.what;
+    EXPECT_EQ(tpix::BufferOf(frame.get())->locks.load(), 0) << c.what;
+  }
+}
+
+// A failing numeral step ends the drawing: background, sweep and lines are in
+// the frame, the artwork and the cue mark are not, and its code is returned.
+TEST_F(DrawingSurfaceTest, NumeralFailureKeepsTheEarlierLayersAndSkipsTheLater) {
+  LeaderSettings settings;
+  FillDefaultSettings(settings);
+  settings.wipeColour = 0xFF0000;   // blue
+  settings.lineColour = 0x0000FF;   // red
+  settings.targetColour = 0xFFFF00;
+  FramePlan plan = StartingPlan(settings);
+  plan.background = 0x00FF00;       // green
+  plan.drawSweep = 1;
+  plan.sweepAngle = 3.141592653589793;  // the right half of the frame
+  plan.drawLinesAndTarget = 1;
+  plan.drawNumeral = 1;
+  plan.numeral = 5;
+  plan.artworkName = "cf";
+  plan.drawCueMark = 1;
+  // 800 x 600: line pen 2, target circles of radius 240 and 270 about
+  // (400, 300), cue mark of radius 30 about (710, 90) with a pen of 10.
+  FrameHolder frame(800, 600);
+  tpixResetCounters();
+  tpixFailNthCreation(1);  // the numeral's mask buffer
+  EXPECT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, frame.get()), resultDrawFailed);
+  tpixFailNthCreation(0);
+  const TPixCounters c = Counters();
+  EXPECT_EQ(c.fills, 1);
+  EXPECT_EQ(c.cacheFinds, 1) << "only the numeral looked for a mask";
+  EXPECT_EQ(PixelAt(frame.get(), 40, 40), 0x00FF00u) << "background";
+  EXPECT_EQ(PixelAt(frame.get(), 760, 560), 0x0000FFu) << "sweep";
+  EXPECT_EQ(PixelAt(frame.get(), 40, 299), 0xFF0000u) << "horizontal line";
+  EXPECT_EQ(PixelAt(frame.get(), 740, 90), 0x0000FFu) << "the cue mark was drawn";
+  EXPECT_EQ(tpix::BufferOf(frame.get())->locks.load(), 0);
 }
 
 TEST(ColourFromWord, RedIsByteZero) {

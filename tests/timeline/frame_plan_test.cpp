@@ -111,6 +111,56 @@ TEST(TimeSplit, SlotsOnTheGridOfThirty) {
   for (int k = 0; k < 30; ++k) EXPECT_EQ(SplitTime(3.0 + k / 30.0).slot, k) << k;
 }
 
+// Slot k begins at the fraction (k - b) / 30, b being 1/31 rounded to single
+// precision (0.032258063554763794). With 1/31 in double precision every
+// boundary would sit about 3.2e-11 lower, so fractions 1e-12 either side of
+// the single-precision boundary tell the two apart.
+TEST(TimeSplit, SlotBoundariesFollowTheSinglePrecisionBias) {
+  constexpr double kBias = 0.032258063554763794;
+  constexpr double kMargin = 1e-12;
+  for (int32_t second : {0, 5, 10}) {
+    for (int32_t slot = 1; slot <= 30; ++slot) {
+      const double boundary = (slot - kBias) / 30.0;
+      const struct {
+        double fraction;
+        int32_t slot;
+      } cases[] = {{boundary - kMargin, slot - 1}, {boundary + kMargin, slot}};
+      for (const auto& c : cases) {
+        const TimeSplit split = SplitTime(second + c.fraction);
+        EXPECT_EQ(split.second, second) << second << " + " << c.fraction;
+        EXPECT_EQ(split.slot, c.slot) << second << " + " << c.fraction;
+      }
+    }
+  }
+}
+
+// The sweep angle is the fraction times 6.283185307179586 in double
+// precision; a single-precision turn (6.2831855f) would be off by about 1e-7.
+TEST(FramePlanTable, SweepAngleIsTheFractionOfADoublePrecisionTurn) {
+  const LeaderSettings s = DistinctSettings();
+  struct Case {
+    int32_t second, slot;
+    double fraction;
+    double angle;
+  };
+  const Case cases[] = {
+      {5, 15, 0.5, 3.141592653589793},
+      {3, 7, 0.25, 1.5707963267948966},
+      {7, 22, 0.75, 4.71238898038469},
+      {7, 18, 0.6, 3.7699111843077517},
+      {7, 18, 7.6 - 7.0, 3.7699111843077495},  // the preview's 7.6 s
+      // Slot 0 of a countdown second and the 2 draw no sweep: the angle stays 0.
+      {7, 0, 0.02, 0.0},
+      {9, 0, 0.02, 0.0},
+  };
+  for (const Case& c : cases) {
+    FramePlan plan = StartingPlan(s);
+    BuildFramePlan(c.second, c.slot, &c.fraction, s, plan);
+    EXPECT_EQ(plan.sweepAngle, c.angle) << c.second << " " << c.slot << " " << c.fraction;
+    EXPECT_EQ(plan.drawSweep != 0, c.angle != 0.0) << c.second << " " << c.slot;
+  }
+}
+
 TEST(FramePlanTable, ListedMoments) {
   const LeaderSettings s = DistinctSettings();
   struct Case {

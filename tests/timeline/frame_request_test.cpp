@@ -7,6 +7,9 @@
 #include "entry/host_records.h"
 #include "entry/selector_table.h"
 #include "entry/selectors.h"
+#include "entry/suite_registry.h"
+#include "timeline/cache_keys.h"
+#include "timeline/frame_plan.h"
 #include "support/test_host.h"
 
 namespace {
@@ -83,6 +86,29 @@ TEST_F(FrameRequestTest, ArtworkFailureIsReturnedAndNothingIsCached) {
   EXPECT_EQ(tpixCacheEntryCount(), 0);
   EXPECT_EQ(Request(frame, 0, 30), resultOK) << "a later request tries again";
   EXPECT_EQ(tpixCacheEntryCount(), 2);
+}
+
+// Step 11: a hit is copied and answered with 0, whatever the copy says. An
+// entry of another size stored under the frame's own key makes the copy fail.
+TEST_F(FrameRequestTest, CacheHitWhoseCopyFailsStillAnswersZero) {
+  FrameHolder frame(160, 120), stranger(10, 10);
+  tpixFillRect(frame.get(), nullptr, 0x123456);
+  const double fraction = 0.0;
+  FramePlan plan = StartingPlan(settings_);
+  BuildFramePlan(0, 0, &fraction, settings_, plan);
+  KeyText key;
+  ASSERT_TRUE(MakeFrameKey(key, settings_, plan, *frame.get(), tpixGetPixelAspectRatio(frame.get())));
+  const TPixCacheSuite* cache = CacheSuite();
+  ASSERT_NE(cache, nullptr);
+  cache->AddFrame(key.text, stranger.get());
+  tpixResetCounters();
+
+  EXPECT_EQ(Request(frame, 0, 30), resultOK);
+  const TPixCounters c = Counters();
+  EXPECT_EQ(c.cacheHits, 1);
+  EXPECT_EQ(c.copies, 1);
+  EXPECT_EQ(c.fills, 0) << "a hit is not drawn";
+  EXPECT_EQ(PixelAt(frame.get(), 80, 60), 0x563412u) << "the failed copy left the frame as it was";
 }
 
 TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
