@@ -1,7 +1,9 @@
 // Running a dialog modally under the scripted driver, and without a driver.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 #include "dialog_test_support.h"
@@ -53,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"swatch 1", "closed 2"}},
         RunCase{"picker cancelled",
                 {ScriptedAction::Operate("swatch"), ScriptedAction::CancelPicker(), ScriptedAction::Close(2)},
-                {"swatch 0", "closed 2"}}));
+                {"swatch 0", "closed 2"}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST(ScriptedDriver, PickerAnswersReachTheColourAndPromptsAreKept) {
   auto driver = std::make_shared<ScriptedDialogDriver>(std::vector<ScriptedAction>{
