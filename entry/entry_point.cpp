@@ -55,6 +55,8 @@ int32_t OnGetFileType(const HostStdParams*, intptr_t index, void* record) {
 int32_t OnGetAudio(const HostStdParams* hostParams, intptr_t, void* record) {
   try {
     return RenderCueBlipAudio(hostParams, static_cast<const AudioBlockRequest*>(record));
+  } catch (const std::bad_alloc&) {
+    return resultOutOfMemory;
   } catch (const std::exception&) {
     return resultBadRequest;
   }

@@ -1,6 +1,7 @@
 #include "entry/suite_registry.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -9,13 +10,22 @@
 
 namespace {
 
+// Orders by the name constant's identity (std::less gives pointers a total
+// order), then by version.
+struct SuiteKeyOrder {
+  bool operator()(const std::pair<const char*, int32_t>& a, const std::pair<const char*, int32_t>& b) const {
+    if (a.first != b.first) return std::less<const char*>()(a.first, b.first);
+    return a.second < b.second;
+  }
+};
+
 // The module's only shared mutable state, set up when the library loads.
 struct SuiteRegistry {
   moxcore::threads::RecursiveMutex mutex;
   int32_t registrations = 0;
   const SuiteBroker* broker = nullptr;
   // Keyed by the identity of the name constant, then the version.
-  std::map<std::pair<const char*, int32_t>, const void*> suites;
+  std::map<std::pair<const char*, int32_t>, const void*, SuiteKeyOrder> suites;
 };
 
 SuiteRegistry gRegistry;
