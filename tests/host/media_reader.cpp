@@ -6,6 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include <png.h>
+
+#include <cstdio>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -194,5 +198,28 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance) {
 }
 
 Rgb FromHex(uint32_t rgb) { return {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)}; }
+
+PngPhysical ReadPngPhysical(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  PngPhysical physical;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    throw std::runtime_error("libpng cannot read " + path);
+  }
+  // An ancillary chunk with a bad CRC is an error, not silently dropped.
+  png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  png_uint_32 across = 0, down = 0;
+  int unit = -1;
+  if (png_get_pHYs(png, info, &across, &down, &unit) & PNG_INFO_pHYs) {
+    physical = {true, across, down, unit, png_get_pixel_aspect_ratio(png, info)};
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return physical;
+}
 
 }  // namespace host_test

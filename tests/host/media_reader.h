@@ -51,6 +51,15 @@ struct Media {
 // Decodes the whole file; keeps the pictures of 'keepFrames' (decoded order).
 Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames = {});
 
+// A PNG file's pHYs chunk as libpng reads it, CRC checked.
+struct PngPhysical {
+  bool present = false;
+  uint32_t across = 0, down = 0;  // pixels per unit
+  int unit = -1;                  // 0: unknown (aspect only), 1: metre
+  double pixelAspect = 0;         // a pixel's width over its height, libpng's reading
+};
+PngPhysical ReadPngPhysical(const std::string& path);
+
 // Sample index of the first sample whose magnitude exceeds 'threshold', or -1.
 int64_t FirstAbove(const std::vector<float>& samples, float threshold, int64_t from = 0);
 int64_t LastAbove(const std::vector<float>& samples, float threshold);

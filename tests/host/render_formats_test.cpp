@@ -46,8 +46,13 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
     ASSERT_TRUE(std::filesystem::exists(folder.File("0274.png")));
     const Media still = ReadMedia(folder.File("0038.png"), {0});
     EXPECT_EQ(still.video.codec, "png");
-    EXPECT_EQ(still.video.aspectNum, 10);
-    EXPECT_EQ(still.video.aspectDen, 11);
+    // Pixels 10:11 (narrower than tall): 11 across and 10 down a unit.
+    const PngPhysical physical = ReadPngPhysical(folder.File("0038.png"));
+    ASSERT_TRUE(physical.present);
+    EXPECT_EQ(physical.across, 11u);
+    EXPECT_EQ(physical.down, 10u);
+    EXPECT_EQ(physical.unit, 0);
+    EXPECT_NEAR(physical.pixelAspect, 10.0 / 11.0, 1e-6);
     EXPECT_TRUE(Near(still.pictures[0].At(80, 45), FromHex(kWipe), 0));
     return;
   }

@@ -2,6 +2,7 @@
 // settings record stored and loaded as a host keeps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,42 @@ TEST(Still, FrameNumberAndPixelAspect) {
   const Media media = ReadMedia(out, {0});
   EXPECT_EQ(media.video.width, 720);
   EXPECT_EQ(media.video.height, 486);
-  EXPECT_EQ(media.video.aspectNum, 10) << "ntsc's pixel aspect in pHYs";
-  EXPECT_EQ(media.video.aspectDen, 11);
+  const PngPhysical physical = ReadPngPhysical(out);
+  ASSERT_TRUE(physical.present) << "ntsc's pixel aspect in pHYs";
+  EXPECT_NEAR(physical.pixelAspect, 10.0 / 11.0, 1e-6);
   EXPECT_TRUE(Near(media.pictures[0].At(360, 243), FromHex(0x102030), 0));
 }
+
+// pHYs gives pixels per unit across and down: a pixel N wide by D high is
+// D across and N down, the reading of libpng and of any viewer that honours it.
+struct AspectCase {
+  const char* aspect;
+  uint32_t across, down;
+};
+
+class StillAspect : public ::testing::TestWithParam<AspectCase> {};
+
+TEST_P(StillAspect, WrittenAsThePngFormatDefinesIt) {
+  ScratchFolder folder("still-aspect");
+  const std::string out = folder.File("frame.png");
+  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--aspect", GetParam().aspect}).exitCode, 0);
+  const PngPhysical physical = ReadPngPhysical(out);
+  ASSERT_TRUE(physical.present);
+  EXPECT_EQ(physical.across, GetParam().across);
+  EXPECT_EQ(physical.down, GetParam().down);
+  EXPECT_EQ(physical.unit, 0) << "aspect only, no physical size";
+  EXPECT_NEAR(physical.pixelAspect, static_cast<double>(GetParam().down) / GetParam().across, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, StillAspect,
+                         ::testing::Values(AspectCase{"1:1", 1, 1}, AspectCase{"12:11", 11, 12},
+                                           AspectCase{"10:11", 11, 10}, AspectCase{"4:3", 3, 4},
+                                           AspectCase{"40:33", 33, 40}),
+                         [](const auto& info) {
+                           std::string name = info.param.aspect;
+                           std::replace(name.begin(), name.end(), ':', '_');
+                           return "aspect_" + name;
+                         });
 
 struct InfoCase {
   std::vector<std::string> options;
