@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
 #include "draw/drawing_surface.h"
+#include "entry/module_object.h"
 #include "gdi/gdi_test_hooks.h"
 #include "mask_test_support.h"
 #include "support/test_host.h"
@@ -96,6 +98,115 @@ TEST_F(MaskLoadingTest, NumeralLandsInItsPlacementRectangle) {
     // Ink is found in both halves of the rectangle: the digit is centred.
     EXPECT_LT(b.left, c.rect.left + c.rect.width / 4) << c.name;
     EXPECT_GT(b.right, c.rect.left + 3 * c.rect.width / 4) << c.name;
+  }
+}
+
+// An image's pixels as GDI holds them: rows top-down, padded to 16 bits,
+// 1 = ink.
+struct SourceImage {
+  int32_t width = 0, height = 0, stride = 0;
+  std::vector<uint8_t> bits;
+  bool Bit(int32_t x, int32_t y) const { return (bits[y * stride + x / 8] >> (7 - x % 8)) & 1; }
+};
+
+SourceImage LoadSource(const char* name) {
+  SourceImage image;
+  HBITMAP bitmap = LoadBitmapA(ThisModule().GetNativeModule(), name);
+  if (bitmap == nullptr) return image;
+  BITMAP info{};
+  GetObjectW(bitmap, sizeof info, &info);
+  image.width = info.bmWidth;
+  image.height = info.bmHeight;
+  image.stride = info.bmWidthBytes;
+  image.bits.resize(static_cast<size_t>(image.stride) * image.height);
+  GetBitmapBits(bitmap, static_cast<LONG>(image.bits.size()), image.bits.data());
+  DeleteObject(bitmap);
+  return image;
+}
+
+// The image pixels of one axis (n of them) that make each of m canvas
+// pixels: enlarging, pixel j takes floor(((2j + 1) n - 1) / (2m)); shrinking,
+// image pixel i lands on floor(((2i + 1) m - 1) / (2n)).
+std::vector<std::vector<int32_t>> AxisSources(int64_t n, int64_t m) {
+  std::vector<std::vector<int32_t>> sources(static_cast<size_t>(m));
+  if (m >= n) {
+    for (int64_t j = 0; j < m; ++j) sources[j].push_back(static_cast<int32_t>(((2 * j + 1) * n - 1) / (2 * m)));
+  } else {
+    for (int64_t i = 0; i < n; ++i) sources[((2 * i + 1) * m - 1) / (2 * n)].push_back(static_cast<int32_t>(i));
+  }
+  return sources;
+}
+
+// The scratch canvas the rules give: inside the rectangle a canvas pixel is
+// ink when all its image pixels are (or, with anyInk, when one of them is);
+// outside it, clear.
+Mask ExpectedMask(const SourceImage& image, int32_t frameWidth, int32_t frameHeight, const ArtworkRect& rect,
+                  bool anyInk) {
+  Mask mask(frameWidth, frameHeight);
+  const auto columns = AxisSources(image.width, rect.width);
+  const auto rows = AxisSources(image.height, rect.height);
+  for (int32_t j = 0; j < rect.height; ++j) {
+    for (int32_t i = 0; i < rect.width; ++i) {
+      bool all = true, any = false;
+      for (const int32_t y : rows[j]) {
+        for (const int32_t x : columns[i]) {
+          const bool ink = image.Bit(x, y);
+          all = all && ink;
+          any = any || ink;
+        }
+      }
+      if (anyInk ? any : all) mask.SetBit(rect.left + i, rect.top + j);
+    }
+  }
+  return mask;
+}
+
+// The bits of the canvas's 4W columns; padding is not compared.
+std::vector<uint8_t> CanvasBits(const Mask& mask) {
+  std::vector<uint8_t> bits;
+  for (int32_t y = 0; y < kMaskScale * mask.height; ++y)
+    for (int32_t x = 0; x < kMaskScale * mask.width; ++x) bits.push_back(mask.Bit(x, y));
+  return bits;
+}
+
+TEST_F(MaskLoadingTest, MaskIsTheImageSampledByTheStretchRules) {
+  const struct {
+    const char* what;
+    const char* name;
+    int32_t width, height;
+    uint8_t placement;
+    ArtworkRect rect;
+    bool shrinks;  // rows shrink: only ink that every image row shares survives
+  } cases[] = {
+      {"TWO on the 304 x 228 preview: 767 rows onto 729", "two", 304, 228, kPlacementNumeral, {450, 91, 314, 729},
+       true},
+      {"UNIVERSAL on the preview: 960 rows onto 912", "universal", 304, 228, kPlacementWholeFrame,
+       {0, 0, 1216, 912}, true},
+      {"16SOUND on the preview: 954 rows onto 912", "16sound", 304, 228, kPlacementWholeFrame, {0, 0, 1216, 912},
+       true},
+      {"HEAD on the preview: enlarged both ways", "head", 304, 228, kPlacementWholeFrame, {0, 0, 1216, 912}, false},
+      {"EIGHT on 320 x 240: enlarged", "eight", 320, 240, kPlacementNumeral, {475, 96, 329, 768}, false},
+      {"CF on 320 x 240: 957 rows onto 960", "cf", 320, 240, kPlacementWholeFrame, {0, 0, 1280, 960}, false},
+  };
+  for (const auto& c : cases) {
+    const SourceImage image = LoadSource(c.name);
+    ASSERT_GT(image.height, 0) << c.what;
+    EXPECT_EQ(ArtworkPlacementRect(c.width, c.height, image.width, image.height, c.placement), c.rect) << c.what;
+    EXPECT_EQ(c.rect.height < image.height, c.shrinks) << c.what;
+
+    FrameHolder frame(c.width, c.height);
+    ScopedDrawingSurface binding(frame.get());
+    ASSERT_TRUE(binding.complete());
+    Mask mask(c.width, c.height);
+    ASSERT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), c.placement), 0);
+
+    const std::vector<uint8_t> actual = CanvasBits(mask);
+    EXPECT_TRUE(actual == CanvasBits(ExpectedMask(image, c.width, c.height, c.rect, false))) << c.what;
+    if (c.shrinks) {
+      // The rule matters here: keeping ink where any image pixel has it
+      // would give another mask.
+      EXPECT_FALSE(actual == CanvasBits(ExpectedMask(image, c.width, c.height, c.rect, true))) << c.what;
+    }
   }
 }
 
