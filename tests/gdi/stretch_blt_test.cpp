@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "gdi/stretch_one_bit.h"
 #include "gdi/win32.h"
 #include "gdi_test_support.h"
 
@@ -78,6 +79,28 @@ TEST_P(StretchBltMatchesReference, BitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StretchBltMatchesReference, ::testing::ValuesIn(kStretchCases));
+
+TEST(StretchAxis, SourcePixelsOfEachDestinationPixel) {
+  // Enlarging (m >= n): pixel j takes floor(((2j + 1) n - 1) / (2m)).
+  // Shrinking: pixel i lands on floor(((2i + 1) m - 1) / (2n)).
+  using gdi::SourceSpan;
+  const struct {
+    const char* what;
+    int64_t n, m, first, end;
+    std::vector<SourceSpan> spans;
+  } cases[] = {
+      {"3 onto 7", 3, 7, 0, 7, {{0, 0}, {0, 0}, {1, 1}, {1, 1}, {1, 1}, {2, 2}, {2, 2}}},
+      {"2 onto 3", 2, 3, 0, 3, {{0, 0}, {0, 0}, {1, 1}}},
+      {"4 onto 6", 4, 6, 0, 6, {{0, 0}, {0, 0}, {1, 1}, {2, 2}, {2, 2}, {3, 3}}},
+      {"same size", 5, 5, 0, 5, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {"5 onto 3", 5, 3, 0, 3, {{0, 1}, {2, 2}, {3, 4}}},
+      {"7 onto 3", 7, 3, 0, 3, {{0, 1}, {2, 4}, {5, 6}}},
+      {"3 onto 2", 3, 2, 0, 2, {{0, 1}, {2, 2}}},
+      {"7 onto 3, last two only", 7, 3, 1, 3, {{2, 4}, {5, 6}}},
+      {"4 onto 6, middle only", 4, 6, 2, 5, {{1, 1}, {2, 2}, {2, 2}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gdi::MapStretchAxis(c.n, c.m, c.first, c.end), c.spans) << c.what;
+}
 
 TEST(StretchBlt, EnlargingRepeatsEachSourcePixelEvenly) {
   // 3 pixels onto 7: the rule gives 0 0 1 1 1 2 2 on each axis.
