@@ -193,23 +193,23 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
     switch (option->arity) {
       case Arity::kFlag:
         if (attached) throw UsageError("option '" + shown + "' takes no value", name);
-        option->apply(state, {});
+        attached.reset();
         break;
       case Arity::kSwitch:
         if (negated && attached) throw UsageError("option '" + shown + "' takes no value", name);
-        option->apply(state, negated ? "off" : attached.value_or("on"));
+        attached = negated ? "off" : attached.value_or("on");
         break;
       case Arity::kValue:
         if (!attached) {
           if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value", name);
           attached = args[++i];
         }
-        try {
-          option->apply(state, *attached);
-        } catch (const UsageError& error) {
-          throw UsageError(error.what(), name);
-        }
         break;
+    }
+    try {
+      option->apply(state, attached.value_or(std::string_view()));
+    } catch (const UsageError& error) {
+      throw UsageError(error.what(), name);
     }
   }
   Command& command = state.command;

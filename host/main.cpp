@@ -34,17 +34,37 @@ int Run(const Command& command) {
   return kExitFailure;
 }
 
+const char* SubcommandName(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::kRender:
+      return "render";
+    case CommandKind::kStill:
+      return "still";
+    case CommandKind::kInfo:
+      return "info";
+    case CommandKind::kHelp:
+    case CommandKind::kVersion:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   // The command reports FFmpeg's errors in its own one-line messages.
   av_log_set_level(AV_LOG_QUIET);
+  // The subcommand under way, whose --help a usage error points to.
+  std::string running;
   try {
-    return Run(ParseCommandLine(args));
+    const Command command = ParseCommandLine(args);
+    running = SubcommandName(command.kind);
+    return Run(command);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "strobane: %s\n", error.what());
-    const std::string help = error.command().empty() ? "strobane --help" : "strobane " + error.command() + " --help";
+    const std::string& command = error.command().empty() ? running : error.command();
+    const std::string help = command.empty() ? "strobane --help" : "strobane " + command + " --help";
     std::fprintf(stderr, "Try '%s' for more information.\n", help.c_str());
     return kExitUsage;
   } catch (const Interrupted& interrupted) {
