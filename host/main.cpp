@@ -11,6 +11,7 @@ extern "C" {
 #include "host/cli_error.h"
 #include "host/command_line.h"
 #include "host/commands.h"
+#include "host/progress_bar.h"
 
 using namespace strobane_cli;
 
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Try '%s' for more information.\n", help.c_str());
     return kExitUsage;
   } catch (const Interrupted& interrupted) {
-    std::fprintf(stderr, "\nstrobane: interrupted; nothing written\n");
+    // On a terminal the message starts on a line of its own, after the
+    // echoed ^C; elsewhere it is one line like every other message.
+    if (StandardErrorIsTerminal()) std::fputc('\n', stderr);
+    std::fprintf(stderr, "strobane: interrupted; nothing written\n");
     return kExitSignalBase + interrupted.signal();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "strobane: %s\n", error.what());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -89,6 +90,8 @@ TEST(Interrupted, RenderLeavesNoFile) {
   const CommandResult result = render.Wait();
   EXPECT_EQ(result.exitCode, 128 + SIGINT) << result.err;
   EXPECT_NE(result.err.find("interrupted"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.rfind("strobane: ", 0), 0u) << "not a terminal: no line break ahead of the message";
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   EXPECT_TRUE(folder.Entries().empty()) << folder.Entries().front();
 }
 
