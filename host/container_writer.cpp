@@ -31,21 +31,22 @@ struct Recipe {
   AVSampleFormat sampleFormat;
   int bitsPerSample;  // 0: the encoder's own
   Options muxerOptions;
+  const char* soundLabel = nullptr;  // for messages
 };
 
 Recipe RecipeFor(OutputKind kind) {
   switch (kind) {
     case OutputKind::kMov:
       return {"mov", "ProRes 422 HQ in .mov", "prores_ks", AV_PIX_FMT_YUV422P10LE,
-              {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}};
+              {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
     case OutputKind::kMp4:
       return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
-              AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}};
+              AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}, "AAC in .mp4"};
     case OutputKind::kMkv:
       return {"matroska", "FFV1 in .mkv", "ffv1", AV_PIX_FMT_BGR0, {{"level", "3"}, {"slicecrc", "1"}}, "flac",
-              AV_SAMPLE_FMT_S32, 24, {}};
+              AV_SAMPLE_FMT_S32, 24, {}, "FLAC in .mkv"};
     case OutputKind::kWav:
-      return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}};
+      return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .wav"};
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout:
       return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
@@ -179,7 +180,24 @@ class ContainerWriter : public MediaWriter {
     videoStream_->avg_frame_rate = c->framerate;
   }
 
+  // Encoders with a list of sample rates take only those.
+  void CheckSampleRate(const AVCodec* codec) const {
+    if (codec->supported_samplerates == nullptr) return;
+    std::vector<int> rates;
+    for (const int* rate = codec->supported_samplerates; *rate != 0; ++rate) {
+      if (*rate == format_.sampleRate) return;
+      rates.push_back(*rate);
+    }
+    std::sort(rates.begin(), rates.end());
+    std::string list;
+    for (size_t i = 0; i < rates.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == rates.size() ? " or " : ", ") + std::to_string(rates[i]);
+    throw UsageError("sample rate " + std::to_string(format_.sampleRate) + ": " + recipe_.soundLabel + " takes " +
+                     list + " Hz");
+  }
+
   void OpenAudio(const AVCodec* codec) {
+    CheckSampleRate(codec);
     audio_.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = audio_.get();
     c->sample_fmt = recipe_.sampleFormat;

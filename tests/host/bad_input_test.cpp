@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"size", {"render", "@/o.mov", "--size", "1920"}, 2, "bad size '1920'"},
         BadCase{"size_zero", {"render", "@/o.mov", "--size", "0x90"}, 2, "bad size '0x90'"},
         BadCase{"odd_size", {"render", "@/o.mov", "--size", "161x90"}, 2, "needs an even width"},
+        BadCase{"aac_sample_rate", {"render", "@/o.mp4", "--size", "64x36", "--sample-rate", "192000"}, 2,
+                "sample rate 192000: AAC in .mp4 takes 7350, 8000, 11025"},
         BadCase{"rate", {"render", "@/o.mov", "--rate", "fast"}, 2, "bad frame rate 'fast'"},
         BadCase{"rate_zero", {"render", "@/o.mov", "--rate", "0/1"}, 2, "bad frame rate '0/1'"},
         BadCase{"aspect", {"render", "@/o.mov", "--aspect", "4"}, 2, "bad pixel aspect '4'"},
