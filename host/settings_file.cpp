@@ -12,6 +12,9 @@
 namespace strobane_cli {
 
 LeaderSettings LoadSettingsFile(const std::string& path) {
+  std::error_code kind;
+  if (std::filesystem::is_directory(path, kind))
+    throw Failure("cannot read settings file '" + path + "': " + std::strerror(EISDIR));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure("cannot read settings file '" + path + "': " + std::strerror(errno));
   // One byte more than a record shows a longer file without reading all of it.

@@ -33,7 +33,9 @@ TEST_P(BadInput, MessageExitCodeAndNoOutput) {
   }
   const CommandResult result = RunStrobane(args);
   EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  std::string message = c.message;
+  if (const size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, folder.path());
+  EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
   EXPECT_EQ(result.err.rfind("strobane: ", 0), 0u) << result.err;
   const size_t lines = static_cast<size_t>(std::count(result.err.begin(), result.err.end(), '\n'));
   EXPECT_EQ(lines, c.exitCode == 2 ? 2u : 1u) << "the message, and for usage errors a pointer to --help";
@@ -72,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"still_png", {"still", "@/s.jpg", "--time", "1"}, 2, "does not end in .png"},
         BadCase{"still_frame", {"still", "@/s.png", "--frame", "264"}, 2, "past the last frame, 263"},
         BadCase{"settings_size", {"render", "@/o.mov", "--settings", "@/short.settings"}, 1, "is 10 bytes, not 24"},
+        BadCase{"settings_folder", {"render", "@/o.mov", "--settings", "@"}, 1,
+                "cannot read settings file '@': Is a directory"},
         BadCase{"settings_missing", {"render", "@/o.mov", "--settings", "@/none"}, 1, "cannot read settings file"},
         BadCase{"unwritable", {"render", "@/no/such/folder/o.mov", "--size", "64x36"}, 1, "cannot write"},
         BadCase{"output_is_folder", {"render", "@", "--size", "64x36"}, 2, "has no extension"},
