@@ -6,6 +6,7 @@
 #include "entry/selectors.h"
 #include "frames/host_suites.h"
 #include "host/cli_error.h"
+#include "toolkit/scripted_dialog_driver.h"
 
 namespace strobane_cli {
 namespace {
@@ -75,6 +76,10 @@ void ClipSession::PrepareSettings(const LeaderSettings& stored, const std::funct
   settings_ = stored;
   SettingsDialogRecord dialog{};
   dialog.settings = &settings_;
+  // No one sits at the dialog: a scripted driver with no actions accepts it
+  // as soon as it opens, so the record comes back as the module filled it.
+  const moxui::ScopedDialogDriver acceptAtOnce(
+      std::make_shared<moxui::ScriptedDialogDriver>(std::vector<moxui::ScriptedAction>{}));
   const int32_t result = Call(selSetupDialog, 0, &dialog);
   if (result == resultCancelled) throw Failure("the setup dialog was cancelled");
   if (result != resultOK) throw Failure("the module's setup failed (selector 38 answered " + Code(result) + ")");
