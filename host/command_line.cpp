@@ -68,7 +68,7 @@ constexpr std::array<OptionSpec, 21> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
     {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kAll,
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn at once (default: every core)", kRender,
+    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.command.quiet = true; }},
@@ -112,6 +112,10 @@ constexpr std::string_view kMainHelp =
     "  render OUT       render the leader to a movie, sound file, PNG sequence or Y4M stream\n"
     "  still OUT.png    render one frame\n"
     "  info             show the clip's description and the settings in effect\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       show this help\n"
+    "      --version    show the version\n"
     "\n"
     "Run 'strobane COMMAND --help' for the options of a command.\n";
 

@@ -158,7 +158,10 @@ TEST(CommandLine, StillAndHelp) {
     EXPECT_EQ(h.kind, CommandKind::kHelp);
     EXPECT_NE(h.helpText.find(std::string("Usage: strobane ") + sub), std::string::npos) << sub;
   }
+  EXPECT_NE(Parse({"--help"}).helpText.find("--version"), std::string::npos) << "the main help lists its options";
   EXPECT_NE(Parse({"render", "--help"}).helpText.find("--threads"), std::string::npos);
+  EXPECT_NE(Parse({"render", "--help"}).helpText.find("the encoder's threads"), std::string::npos)
+      << "--threads also bounds the encoder";
   EXPECT_EQ(Parse({"info", "--help"}).helpText.find("--threads"), std::string::npos) << "only what info uses";
   EXPECT_NE(Parse({"still", "-h"}).helpText.find("--time SECONDS"), std::string::npos);
 }
