@@ -21,6 +21,9 @@ namespace {
 
 using Options = std::vector<std::pair<const char*, const char*>>;
 
+// FFmpeg's encoders take at most this many threads (prores_ks refuses more).
+constexpr int kMaxEncoderThreads = 64;
+
 struct Recipe {
   const char* muxer;
   const char* label;  // for messages
@@ -169,7 +172,7 @@ class ContainerWriter : public MediaWriter {
     c->time_base = {format_.rate.sampleSize, format_.rate.timeScale};
     c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
-    c->thread_count = threads;
+    c->thread_count = std::min(threads, kMaxEncoderThreads);
     TagColours(c, PictureLayout{recipe_.pixelFormat});
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options(recipe_.videoOptions);

@@ -161,6 +161,17 @@ TEST(Progress, BarOnATerminalOnly) {
   EXPECT_EQ(quiet.err, "");
 }
 
+// More threads than an encoder takes still render: the encoder gets its most.
+TEST(RenderFormat, ManyThreads) {
+  ScratchFolder folder("many-threads");
+  for (const char* name : {"leader.mov", "leader.mp4", "leader.mkv"}) {
+    const std::string out = folder.File(name);
+    const CommandResult result = RunStrobane({"render", out, "--size", "64x36", "--threads", "100", "--quiet"});
+    ASSERT_EQ(result.exitCode, 0) << name << ": " << result.err;
+    EXPECT_EQ(ReadMedia(out).video.frames, 264) << name;
+  }
+}
+
 TEST(RenderFormat, ProResIsTheHqProfile) {
   ScratchFolder folder("prores-profile");
   const std::string out = folder.File("leader.mov");
