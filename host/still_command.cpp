@@ -20,6 +20,12 @@ bool EndsInPng(const std::string& name) {
   return ext == ".png";
 }
 
+std::string TimeText(const ExactTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(time.units) / time.timeScale);
+  return text;
+}
+
 }  // namespace
 
 int RunStill(const Command& command) {
@@ -32,6 +38,15 @@ int RunStill(const Command& command) {
   ExactTime time;
   if (command.stillTime) {
     time = *command.stillTime;
+    // Within the clip, as for --frame: 0 up to its duration.
+    const int64_t duration = session.description().duration;
+    const int64_t scale = format.rate.timeScale;
+    if (time.units < 0 || int64_t{time.units} * scale >= duration * time.timeScale) {
+      char end[32];
+      std::snprintf(end, sizeof end, "%g", static_cast<double>(duration) / static_cast<double>(scale));
+      throw UsageError("time " + TimeText(time) + " s is outside the leader, which runs from 0 to " + end + " s",
+                       "still");
+    }
   } else {
     const int64_t last = session.description().frameCount - 1;
     if (*command.stillFrame > last)
@@ -48,8 +63,8 @@ int RunStill(const Command& command) {
   interrupts.ThrowIfInterrupted();
   file.Commit();
   if (!command.quiet && StandardErrorIsTerminal())
-    std::fprintf(stderr, "wrote %s: %dx%d at %g s\n", command.output.c_str(), format.size.width, format.size.height,
-                 static_cast<double>(time.units) / time.timeScale);
+    std::fprintf(stderr, "wrote %s: %dx%d at %s s\n", command.output.c_str(), format.size.width, format.size.height,
+                 TimeText(time).c_str());
   return kExitSuccess;
 }
 
