@@ -41,8 +41,9 @@ TEST_P(BadInput, MessageExitCodeAndNoOutput) {
   EXPECT_EQ(lines, c.exitCode == 2 ? 2u : 1u) << "the message, and for usage errors a pointer to --help";
   // A usage error of a subcommand points to that subcommand's help.
   const std::string& first = c.args.front();
-  if (c.exitCode == 2 && (first == "render" || first == "still" || first == "info"))
+  if (c.exitCode == 2 && (first == "render" || first == "still" || first == "info")) {
     EXPECT_NE(result.err.find("Try 'strobane " + first + " --help'"), std::string::npos) << result.err;
+  }
   EXPECT_EQ(result.out, "");
   std::vector<std::string> left = folder.Entries();
   std::erase(left, "short.settings");
