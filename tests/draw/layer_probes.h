@@ -50,31 +50,32 @@ inline double Coverage(uint32_t rgb, uint32_t backgroundRgb, uint32_t inkRgb) {
   return std::clamp((value - back) / (ink - back), 0.0, 1.0);
 }
 
-// Along row y over columns [from, to), or along column x over rows [from, to).
-inline Profile RowProfile(TPixHandle frame, int32_t y, int32_t from, int32_t to, uint32_t backgroundRgb,
-                          uint32_t inkRgb) {
+// Coverage summed along a run of pixels, and its centre, from a probe that
+// gives the pixel at each position of the run.
+template <class PixelAtPosition>
+Profile RunProfile(PixelAtPosition pixelAt, int32_t from, int32_t to, uint32_t backgroundRgb, uint32_t inkRgb) {
   Profile p;
   double moment = 0;
-  for (int32_t x = from; x < to; ++x) {
-    const double c = Coverage(strobane::test::PixelAt(frame, x, y), backgroundRgb, inkRgb);
+  for (int32_t i = from; i < to; ++i) {
+    const double c = Coverage(pixelAt(i), backgroundRgb, inkRgb);
     p.coverage += c;
-    moment += c * (x + 0.5);
+    moment += c * (i + 0.5);
   }
   p.centroid = p.coverage > 0 ? moment / p.coverage : 0;
   return p;
 }
 
+// Along row y over columns [from, to), or along column x over rows [from, to).
+inline Profile RowProfile(TPixHandle frame, int32_t y, int32_t from, int32_t to, uint32_t backgroundRgb,
+                          uint32_t inkRgb) {
+  return RunProfile([&](int32_t x) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb,
+                    inkRgb);
+}
+
 inline Profile ColumnProfile(TPixHandle frame, int32_t x, int32_t from, int32_t to, uint32_t backgroundRgb,
                              uint32_t inkRgb) {
-  Profile p;
-  double moment = 0;
-  for (int32_t y = from; y < to; ++y) {
-    const double c = Coverage(strobane::test::PixelAt(frame, x, y), backgroundRgb, inkRgb);
-    p.coverage += c;
-    moment += c * (y + 0.5);
-  }
-  p.centroid = p.coverage > 0 ? moment / p.coverage : 0;
-  return p;
+  return RunProfile([&](int32_t y) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb,
+                    inkRgb);
 }
 
 // A straight run through a ring of radius r and pen width w whose distance
