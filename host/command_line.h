@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/leader_format.h"
+#include "host/leader_timing.h"
 
 namespace strobane_cli {
 
@@ -25,6 +26,7 @@ struct Command {
   std::string helpText;  // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core
