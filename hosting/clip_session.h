@@ -9,10 +9,10 @@
 
 #include "entry/host_records.h"
 #include "entry/leader_settings.h"
-#include "host/leader_format.h"
-#include "host/module_library.h"
+#include "hosting/leader_format.h"
+#include "hosting/module_library.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 struct ClipDescription {
   uint32_t fileType = 0;
@@ -65,4 +65,4 @@ class ClipSession {
 // spell it (pixel formats) or most significant first (file types).
 std::string FourCharCodeText(uint32_t code, bool memoryOrder);
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -1,0 +1,9 @@
+// The command is a client of the host-side library: its names (formats,
+// the module, the clip session, frames, Failure) are the command's too.
+#pragma once
+#include "hosting/hosting_failure.h"
+#include "hosting/leader_format.h"
+
+namespace strobane_cli {
+using namespace strobane_hosting;
+}  // namespace strobane_cli
