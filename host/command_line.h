@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/leader_format.h"
-#include "host/leader_timing.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 

@@ -17,7 +17,7 @@
 #include "host/output_target.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
 namespace strobane_cli {

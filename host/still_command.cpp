@@ -8,7 +8,7 @@
 #include "host/png_encoder.h"
 #include "host/progress_bar.h"
 #include "host/staged_file.h"
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 
 namespace strobane_cli {
 namespace {

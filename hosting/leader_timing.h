@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/leader_format.h"
+#include "hosting/leader_format.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 enum class LeaderClock { kTimecode, kRealTime };
 
@@ -43,4 +43,4 @@ int64_t FramesWithin(int64_t duration, const FrameRate& clipRate);
 // sample when the two coincide).
 int64_t SamplesBeforeFrame(const LeaderTiming& timing, int64_t frame);
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

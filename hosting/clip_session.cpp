@@ -1,14 +1,14 @@
-#include "host/clip_session.h"
+#include "hosting/clip_session.h"
 
 #include <cstring>
 #include <vector>
 
 #include "entry/selectors.h"
 #include "frames/host_suites.h"
-#include "host/cli_error.h"
+#include "hosting/hosting_failure.h"
 #include "toolkit/scripted_dialog_driver.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 namespace {
 
 // Enumerations end with this answer; a host gives up after a few entries.
@@ -136,4 +136,4 @@ void ClipSession::RequestAudio(int64_t position, uint32_t count, float* samples)
                   Code(result) + ")");
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -1,8 +1,8 @@
-#include "host/leader_timing.h"
+#include "hosting/leader_timing.h"
 
 #include <numeric>
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 std::optional<FrameRate> NominalRateOf(const FrameRate& rate) {
   if (rate.timeScale <= 0 || rate.sampleSize <= 0) return std::nullopt;
@@ -44,4 +44,4 @@ int64_t SamplesBeforeFrame(const LeaderTiming& timing, int64_t frame) {
   return static_cast<int64_t>((num + den - 1) / den);
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

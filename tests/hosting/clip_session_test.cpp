@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/clip_session.h"
-#include "host/module_library.h"
+#include "hosting/clip_session.h"
+#include "hosting/module_library.h"
 #include "toolkit/dialog_driver.h"
 #include "toolkit/scripted_dialog_driver.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 namespace {
 
 // The settings step accepts the dialog at once with a driver of its own: a
@@ -32,4 +32,4 @@ TEST(ClipSession, SetupDialogIsAcceptedAtOnceWhateverDriverIsInstalled) {
 }
 
 }  // namespace
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -9,11 +9,11 @@
 
 #include "entry/host_records.h"
 #include "entry/leader_settings.h"
-#include "host/leader_format.h"
-#include "host/leader_timing.h"
-#include "host/module_library.h"
+#include "hosting/leader_format.h"
+#include "hosting/leader_timing.h"
+#include "hosting/module_library.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 struct ClipDescription {
   uint32_t fileType = 0;
@@ -70,4 +70,4 @@ class ClipSession {
 // spell it (pixel formats) or most significant first (file types).
 std::string FourCharCodeText(uint32_t code, bool memoryOrder);
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -2,9 +2,9 @@
 // module is told, and where frames fall in clip samples.
 #include <gtest/gtest.h>
 
-#include "host/leader_timing.h"
+#include "hosting/leader_timing.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 namespace {
 
 struct TimingCase {
@@ -108,4 +108,4 @@ TEST(NominalRateOf, OnlyTheThousandOverThousandOneFamily) {
 }
 
 }  // namespace
-}  // namespace strobane_cli
+}  // namespace strobane_hosting
