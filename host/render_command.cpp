@@ -85,15 +85,14 @@ int RunRender(const Command& command) {
 
   if (pictures) {
     const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
-    // A new frame buffer for every request: the module's frame cache keeps a
-    // reference to the very frame it was handed, so a frame reused for the
-    // next request would change what the cache holds.
+    // Each worker draws every frame it takes into one buffer of its own: the
+    // frame cache keeps copies, and a prepared picture never points into it.
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      return [&session, &format, preparer](int64_t index) {
-        const TPixFrame frame(format.size, format.aspect);
-        session.RequestFrame(index, frame.get());
-        return preparer->Prepare(frame.get());
+      auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
+      return [&session, preparer, frame](int64_t index) {
+        session.RequestFrame(index, frame->get());
+        return preparer->Prepare(frame->get());
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
