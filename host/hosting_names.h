@@ -3,6 +3,7 @@
 #pragma once
 #include "hosting/hosting_failure.h"
 #include "hosting/leader_format.h"
+#include "hosting/leader_timing.h"
 
 namespace strobane_cli {
 using namespace strobane_hosting;

@@ -11,7 +11,7 @@ constexpr size_t kKeptClips = 16;
 
 bool SameRecipe(const ClipRecipe& a, const ClipRecipe& b) {
   return a.format.size == b.format.size && a.format.rate == b.format.rate && a.format.aspect == b.format.aspect &&
-         a.format.sampleRate == b.format.sampleRate &&
+         a.format.sampleRate == b.format.sampleRate && a.clock == b.clock &&
          std::memcmp(&a.settings, &b.settings, sizeof(LeaderSettings)) == 0;
 }
 
@@ -21,7 +21,7 @@ struct HeldClip {
       : module(std::move(library)),
         // The settings step runs on the module's defaults, then the recipe's
         // full record replaces them, as a host puts back a clip's stored one.
-        session(module->entry(), recipe.format, LeaderSettings{},
+        session(module->entry(), recipe.format, recipe.clock, LeaderSettings{},
                 [&](LeaderSettings& settings) { settings = recipe.settings; }) {}
   std::shared_ptr<const ModuleLibrary> module;
   ClipSession session;
@@ -32,7 +32,7 @@ struct HeldClip {
 ClipServer::ClipServer(const std::string& modulePath) : module_(std::make_shared<const ModuleLibrary>(modulePath)) {
   LeaderFormat small;
   small.size = {16, 16};
-  const ClipSession probe(module_->entry(), small, LeaderSettings{}, [](LeaderSettings&) {});
+  const ClipSession probe(module_->entry(), small, LeaderClock::kRealTime, LeaderSettings{}, [](LeaderSettings&) {});
   defaults_ = probe.settings();
 }
 

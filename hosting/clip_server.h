@@ -12,13 +12,16 @@
 #include "entry/leader_settings.h"
 #include "hosting/clip_session.h"
 #include "hosting/leader_format.h"
+#include "hosting/leader_timing.h"
 #include "hosting/module_library.h"
 
 namespace strobane_hosting {
 
-// What a clip is made of: its delivery format and the full settings record.
+// What a clip is made of: its delivery format, how its time maps onto the
+// format's, and the full settings record.
 struct ClipRecipe {
   LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
   LeaderSettings settings{};
 };
 

@@ -46,6 +46,12 @@ TEST(ClipServer, OneClipPerRecipe) {
   EXPECT_NE(server.Clip(otherRate), first);
   EXPECT_EQ(server.Clip(otherRate)->description().frameCount, 275);
   EXPECT_EQ(server.Clip(otherSound)->description().audioDuration, 485100);
+  ClipRecipe ntsc = a;
+  ntsc.format.rate = {30000, 1001};
+  ClipRecipe ntscRealTime = ntsc;
+  ntscRealTime.clock = LeaderClock::kRealTime;
+  EXPECT_EQ(server.Clip(ntsc)->description().frameCount, 330) << "timecode seconds";
+  EXPECT_EQ(server.Clip(ntscRealTime)->description().frameCount, 331) << "real seconds";
   EXPECT_EQ(server.Clip(a), first) << "still kept";
 }
 

@@ -22,7 +22,7 @@ TEST(ClipSession, SetupDialogIsAcceptedAtOnceWhateverDriverIsInstalled) {
   const ModuleLibrary module(STROBANE_MODULE_PATH);
   LeaderFormat format;
   format.size = {64, 36};
-  const ClipSession session(module.entry(), format, LeaderSettings{}, [](LeaderSettings&) {});
+  const ClipSession session(module.entry(), format, LeaderClock::kTimecode, LeaderSettings{}, [](LeaderSettings&) {});
   EXPECT_EQ(cancelling->RemainingActions(), 1u) << "the installed driver was not asked";
   EXPECT_EQ(moxui::GetDialogDriver(), cancelling) << "and it is back in place";
   EXPECT_EQ(session.settings().wipeColour, 0xA0A0A0u) << "the module's defaults";
