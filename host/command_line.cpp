@@ -29,7 +29,7 @@ struct OptionSpec {
   void (*apply)(ParseState&, std::string_view value);
 };
 
-constexpr std::array<OptionSpec, 21> kOptions = {{
+constexpr std::array<OptionSpec, 22> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -42,6 +42,8 @@ constexpr std::array<OptionSpec, 21> kOptions = {{
      [](ParseState& s, std::string_view v) { s.explicitAspect = ParseAspect(v); }},
     {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
      [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+    {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
+     [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
     {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
      [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
     {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 
@@ -25,6 +25,7 @@ struct Command {
   std::string helpText;  // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core

@@ -17,7 +17,7 @@
 #include "host/output_target.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
 namespace strobane_cli {
@@ -48,11 +48,6 @@ class SoundFeed {
   std::vector<float> block_;
   int64_t position_ = 0;
 };
-
-// The first sample after frame 'index' ends.
-int64_t SampleAfterFrame(int64_t index, const LeaderFormat& format) {
-  return (index + 1) * format.rate.sampleSize * format.sampleRate / format.rate.timeScale;
-}
 
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
   if (target.kind == OutputKind::kPngSequence) return OpenPngSequenceWriter(target, format);
@@ -98,7 +93,7 @@ int RunRender(const Command& command) {
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
       writer->WritePicture(index, std::move(picture));
-      if (sound) feed.Until(SampleAfterFrame(index, format));
+      if (sound) feed.Until(SamplesBeforeFrame(session.timing(), index + 1));
       progress.Update(index + 1);
     };
     RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });

@@ -1,8 +1,8 @@
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 
-#include "host/cli_error.h"
+#include "hosting/hosting_failure.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 TPixFrame::TPixFrame(const FrameSize& size, const PixelAspect& aspect) {
   const TRect bounds{0, 0, size.width, size.height};
@@ -12,4 +12,4 @@ TPixFrame::TPixFrame(const FrameSize& size, const PixelAspect& aspect) {
   tpixSetPixelAspectRatio(frame_, TPIX_ASPECT(aspect.num, aspect.den));
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -1,12 +1,12 @@
-#include "host/module_library.h"
+#include "hosting/module_library.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
-#include "host/cli_error.h"
+#include "hosting/hosting_failure.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 ModuleLibrary::ModuleLibrary(const std::string& path) : path_(path) {
   // A bare name would make dlopen search the library path; the user named a file.
@@ -32,4 +32,4 @@ std::string DefaultModulePath() {
   return (self.parent_path() / "libstrobane.so").string();
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -5,7 +5,7 @@
 
 #include "frames/host_suites.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 using EntryFunction = int32_t (*)(int32_t selector, const HostStdParams* stdParams, intptr_t index, void* record);
 
@@ -29,4 +29,4 @@ class ModuleLibrary {
 // libstrobane.so in the folder of the running executable.
 std::string DefaultModulePath();
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -1,9 +1,9 @@
 // A host frame buffer owned for its lifetime: W × H, bgrx, with a pixel aspect.
 #pragma once
 #include "frames/tpix.h"
-#include "host/leader_format.h"
+#include "hosting/leader_format.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 class TPixFrame {
  public:
@@ -17,4 +17,4 @@ class TPixFrame {
   TPixHandle frame_;
 };
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting
