@@ -1,6 +1,7 @@
 #include "hosting/clip_session.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "entry/selectors.h"
@@ -81,6 +82,10 @@ void ClipSession::PrepareSettings(const LeaderSettings& stored, const std::funct
   dialog.settings = &settings_;
   // No one sits at the dialog: a scripted driver with no actions accepts it
   // as soon as it opens, so the record comes back as the module filled it.
+  // The driver is the process's: clips set up on several threads at once
+  // take turns with it.
+  static std::mutex driverTurn;
+  std::unique_lock turn(driverTurn);
   const moxui::ScopedDialogDriver acceptAtOnce(
       std::make_shared<moxui::ScriptedDialogDriver>(std::vector<moxui::ScriptedAction>{}));
   const int32_t result = Call(selSetupDialog, 0, &dialog);
