@@ -7,8 +7,13 @@ namespace strobane_cli {
 namespace {
 
 // The loops below are written for the vectoriser: one 32-bit load a pixel,
-// 32-bit lanes, no shuffles. The AVX2 copy is chosen at run time.
+// 32-bit lanes, no shuffles. The AVX2 copy is chosen at run time, except
+// under the sanitizers, whose start-up runs after the choosers would.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define STROBANE_VECTOR_CLONES
+#else
 #define STROBANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 using Coefficients = YuvConversion::Coefficients;
 
