@@ -20,6 +20,9 @@ struct SettingsChoice {
 
 enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo };
 
+// --null: frames drawn and thrown away; --null=convert: converted as well.
+enum class NullOutput { kNone, kDraw, kConvert };
+
 struct Command {
   CommandKind kind = CommandKind::kHelp;
   std::string helpText;  // for kHelp: what to print
@@ -29,6 +32,8 @@ struct Command {
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core
+  NullOutput nullOutput = NullOutput::kNone;
+  bool raw = false;  // OUT takes raw bgrx frames
   bool quiet = false;
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
