@@ -39,7 +39,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 31> kOptions = {{
+constexpr std::array<OptionSpec, 32> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -94,6 +94,12 @@ constexpr std::array<OptionSpec, 31> kOptions = {{
      }},
     {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
      [](ParseState& s, std::string_view) { s.command.raw = true; }},
+    {"prores-encoder", 0, Arity::kValue, "NAME", "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
+     [](ParseState& s, std::string_view v) {
+       if (v != "prores" && v != "prores_ks")
+         throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
+       s.command.proresEncoder = std::string(v);
+     }},
     {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
      [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
     {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,

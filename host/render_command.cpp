@@ -54,14 +54,15 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+                                        const Command& command) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
     case OutputKind::kRawFile:
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads);
+    default: return OpenContainerWriter(target, format, threads, command.proresEncoder);
   }
 }
 
@@ -132,7 +133,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command);
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
