@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "entry/selectors.h"
+#include "abi/selectors.h"
 #include "frames/host_suites.h"
 #include "host/cli_error.h"
 #include "toolkit/scripted_dialog_driver.h"

@@ -91,7 +91,7 @@ int RunRender(const Command& command) {
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
       return [&session, &format, preparer](int64_t index) {
-        const TPixFrame frame(format.size, format.aspect);
+        const TPixReference frame = NewTPixFrame(format.size, format.aspect);
         session.RequestFrame(index, frame.get());
         return preparer->Prepare(frame.get());
       };

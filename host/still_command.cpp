@@ -54,7 +54,7 @@ int RunStill(const Command& command) {
                        std::to_string(last), "still");
     time = {format.rate.timeScale, static_cast<int32_t>(*command.stillFrame * format.rate.sampleSize)};
   }
-  TPixFrame frame(format.size, format.aspect);
+  TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());
   PngEncoder encoder(format.size, format.aspect);
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
