@@ -10,7 +10,7 @@ namespace strobane_cli {
 namespace {
 
 enum Scope : unsigned { kRender = 1, kStill = 2, kInfo = 4, kAll = 7 };
-enum class Arity { kValue, kFlag, kSwitch };
+enum class Arity { kValue, kFlag, kSwitch, kOptionalValue };
 
 struct ParseState {
   Command command;
@@ -29,7 +29,7 @@ struct OptionSpec {
   void (*apply)(ParseState&, std::string_view value);
 };
 
-constexpr std::array<OptionSpec, 21> kOptions = {{
+constexpr std::array<OptionSpec, 24> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -42,6 +42,8 @@ constexpr std::array<OptionSpec, 21> kOptions = {{
      [](ParseState& s, std::string_view v) { s.explicitAspect = ParseAspect(v); }},
     {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
      [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+    {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
+     [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
     {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
      [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
     {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,
@@ -70,6 +72,15 @@ constexpr std::array<OptionSpec, 21> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
     {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
+    {"null", 0, Arity::kOptionalValue, "convert",
+     "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
+     [](ParseState& s, std::string_view v) {
+       if (v.empty()) s.command.nullOutput = NullOutput::kDraw;
+       else if (v == "convert") s.command.nullOutput = NullOutput::kConvert;
+       else throw UsageError("bad --null value '" + std::string(v) + "': use --null or --null=convert");
+     }},
+    {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
+     [](ParseState& s, std::string_view) { s.command.raw = true; }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.command.quiet = true; }},
     {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,
@@ -88,15 +99,17 @@ struct SubcommandSpec {
 };
 
 constexpr std::array<SubcommandSpec, 3> kSubcommands = {{
-    {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] OUT",
+    {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] (OUT | --null[=convert])",
      "Render the 11-second leader, picture and sound, to OUT:\n"
      "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
      "  NAME.mp4          H.264 with AAC\n"
      "  NAME.mkv          FFV1 with FLAC (lossless)\n"
      "  NAME.wav          sound only, 24-bit PCM\n"
      "  NAME.y4m          Y4M picture stream\n"
+     "  NAME.bgrx         raw bgrx frames, top row first (--raw: any name, or -)\n"
      "  DIR/%04d.png      PNG sequence, numbered from frame 0\n"
-     "  -                 Y4M picture stream on standard output",
+     "  -                 Y4M picture stream on standard output\n"
+     "With --null there is no OUT: the frames are drawn and thrown away.",
      1},
     {"still", CommandKind::kStill, kStill, "strobane still [OPTIONS] OUT.png (--time SECONDS | --frame N)",
      "Render one frame of the leader to a PNG file.", 1},
@@ -127,6 +140,7 @@ std::string HelpFor(const SubcommandSpec& sub) {
     left += option.shortName ? std::string("-") + option.shortName + ", " : "    ";
     left += "--" + std::string(option.name);
     if (option.arity == Arity::kValue) left += " " + std::string(option.metavar);
+    if (option.arity == Arity::kOptionalValue) left += "[=" + std::string(option.metavar) + "]";
     if (option.arity == Arity::kSwitch) left = "      --[no-]" + std::string(option.name);
     if (left.size() < 30) left.resize(30, ' ');
     else left += "\n" + std::string(30, ' ');
@@ -203,6 +217,9 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
         if (negated && attached) throw UsageError("option '" + shown + "' takes no value", name);
         attached = negated ? "off" : attached.value_or("on");
         break;
+      case Arity::kOptionalValue:
+        if (attached && attached->empty()) throw UsageError("option '" + shown + "=' needs a value", name);
+        break;
       case Arity::kValue:
         if (!attached) {
           if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value", name);
@@ -218,13 +235,18 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
   }
   Command& command = state.command;
   command.format.aspect = state.explicitAspect.value_or(state.presetAspect.value_or(PixelAspect{1, 1}));
-  if (state.positional.size() != sub.positionals) {
+  const size_t positionals = command.nullOutput != NullOutput::kNone ? 0 : sub.positionals;
+  if (command.nullOutput != NullOutput::kNone && command.raw)
+    throw UsageError("--null and --raw cannot go together", name);
+  if (state.positional.size() != positionals) {
+    if (command.nullOutput != NullOutput::kNone)
+      throw UsageError("'" + name + " --null' takes no output name, got '" + state.positional.front() + "'", name);
     if (sub.positionals == 0)
       throw UsageError("'" + name + "' takes no argument, got '" + state.positional.front() + "'", name);
     if (state.positional.empty()) throw UsageError("'" + name + "' needs an output name", name);
     throw UsageError("'" + name + "' takes one output name, got " + std::to_string(state.positional.size()), name);
   }
-  if (sub.positionals == 1) command.output = state.positional.front();
+  if (positionals == 1) command.output = state.positional.front();
   if (sub.kind == CommandKind::kStill) {
     if (command.stillTime.has_value() == command.stillFrame.has_value())
       throw UsageError("'still' needs either --time SECONDS or --frame N", name);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 
@@ -20,14 +20,20 @@ struct SettingsChoice {
 
 enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo };
 
+// --null: frames drawn and thrown away; --null=convert: converted as well.
+enum class NullOutput { kNone, kDraw, kConvert };
+
 struct Command {
   CommandKind kind = CommandKind::kHelp;
   std::string helpText;  // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core
+  NullOutput nullOutput = NullOutput::kNone;
+  bool raw = false;  // OUT takes raw bgrx frames
   bool quiet = false;
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;

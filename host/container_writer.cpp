@@ -54,9 +54,13 @@ Recipe RecipeFor(OutputKind kind) {
     case OutputKind::kY4mStdout:
       return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
     case OutputKind::kPngSequence:
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout:
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert:
       break;
   }
-  throw Failure("no container for a PNG sequence");
+  throw Failure("no container for this output");
 }
 
 class Dictionary {

@@ -11,7 +11,7 @@ LoadedClip LoadClip(const Command& command) {
   if (command.settings.loadFrom) stored = LoadSettingsFile(*command.settings.loadFrom);
   LoadedClip clip;
   clip.module = std::make_unique<ModuleLibrary>(command.modulePath.empty() ? DefaultModulePath() : command.modulePath);
-  clip.session = std::make_unique<ClipSession>(clip.module->entry(), command.format, stored,
+  clip.session = std::make_unique<ClipSession>(clip.module->entry(), command.format, command.clock, stored,
                                                [&](LeaderSettings& settings) { ApplySettingsChoice(command.settings, settings); });
   if (command.settings.saveTo) SaveSettingsFile(*command.settings.saveTo, clip.session->settings());
   return clip;

@@ -3,7 +3,7 @@
 #pragma once
 #include "frames/tpix.h"
 #include "host/av_handles.h"
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 

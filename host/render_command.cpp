@@ -17,7 +17,8 @@
 #include "host/output_target.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
-#include "host/tpix_frame.h"
+#include "host/raw_frame_writer.h"
+#include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
 namespace strobane_cli {
@@ -49,21 +50,36 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-// The first sample after frame 'index' ends.
-int64_t SampleAfterFrame(int64_t index, const LeaderFormat& format) {
-  return (index + 1) * format.rate.sampleSize * format.sampleRate / format.rate.timeScale;
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
+  switch (target.kind) {
+    case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert: return OpenNullWriter(target, format);
+    default: return OpenContainerWriter(target, format, threads);
+  }
 }
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
-  if (target.kind == OutputKind::kPngSequence) return OpenPngSequenceWriter(target, format);
-  return OpenContainerWriter(target, format, threads);
+OutputTarget TargetOf(const Command& command) {
+  switch (command.nullOutput) {
+    case NullOutput::kDraw: return {OutputKind::kNull, {}, {}};
+    case NullOutput::kConvert: return {OutputKind::kNullConvert, {}, {}};
+    case NullOutput::kNone: break;
+  }
+  return ClassifyOutput(command.output, command.raw);
+}
+
+std::string OutputName(const OutputTarget& target) {
+  if (target.kind == OutputKind::kNull || target.kind == OutputKind::kNullConvert) return "nothing";
+  return target.path.empty() ? "standard output" : target.path;
 }
 
 }  // namespace
 
 int RunRender(const Command& command) {
-  const OutputTarget target = ClassifyOutput(command.output);
-  if (target.kind == OutputKind::kY4mStdout && isatty(STDOUT_FILENO) == 1)
+  const OutputTarget target = TargetOf(command);
+  if (target.toStandardOutput() && isatty(STDOUT_FILENO) == 1)
     throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
   const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // First, so that every thread started below (ours, FFmpeg's) leaves the
@@ -75,6 +91,8 @@ int RunRender(const Command& command) {
   const ClipDescription& description = session.description();
   std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads);
   interrupts.ThrowIfInterrupted();
+  if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
+    std::fprintf(stderr, "strobane: %s\n", RawFramesDescription(format).c_str());
 
   const bool pictures = writer->wantsPictures();
   const bool sound = writer->wantsSound();
@@ -85,20 +103,19 @@ int RunRender(const Command& command) {
 
   if (pictures) {
     const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
-    // A new frame buffer for every request: the module's frame cache keeps a
-    // reference to the very frame it was handed, so a frame reused for the
-    // next request would change what the cache holds.
+    // Each worker draws every frame it takes into one buffer of its own: the
+    // frame cache keeps copies, and a prepared picture never points into it.
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      return [&session, &format, preparer](int64_t index) {
-        const TPixReference frame = NewTPixFrame(format.size, format.aspect);
-        session.RequestFrame(index, frame.get());
-        return preparer->Prepare(frame.get());
+      auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
+      return [&session, preparer, frame](int64_t index) {
+        session.RequestFrame(index, frame->get());
+        return preparer->Prepare(frame->get());
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
       writer->WritePicture(index, std::move(picture));
-      if (sound) feed.Until(SampleAfterFrame(index, format));
+      if (sound) feed.Until(SamplesBeforeFrame(session.timing(), index + 1));
       progress.Update(index + 1);
     };
     RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });
@@ -117,7 +134,7 @@ int RunRender(const Command& command) {
   char summary[256];
   if (pictures)
     std::snprintf(summary, sizeof summary, "wrote %s: %lld frames, %dx%d at %s fps, in %.2f s (%.1f fps)",
-                  target.path.empty() ? "standard output" : target.path.c_str(),
+                  OutputName(target).c_str(),
                   static_cast<long long>(description.frameCount), format.size.width, format.size.height,
                   RateText(format.rate).c_str(), seconds, static_cast<double>(description.frameCount) / seconds);
   else

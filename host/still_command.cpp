@@ -8,7 +8,7 @@
 #include "host/png_encoder.h"
 #include "host/progress_bar.h"
 #include "host/staged_file.h"
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 
 namespace strobane_cli {
 namespace {
@@ -35,12 +35,13 @@ int RunStill(const Command& command) {
   LoadedClip clip = LoadClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
+  const FrameRate& clipRate = session.timing().clipRate;
   ExactTime time;
   if (command.stillTime) {
     time = *command.stillTime;
     // Within the clip, as for --frame: 0 up to its duration.
     const int64_t duration = session.description().duration;
-    const int64_t scale = format.rate.timeScale;
+    const int64_t scale = clipRate.timeScale;
     if (time.units < 0 || int64_t{time.units} * scale >= duration * time.timeScale) {
       char end[32];
       std::snprintf(end, sizeof end, "%g", static_cast<double>(duration) / static_cast<double>(scale));
@@ -52,7 +53,7 @@ int RunStill(const Command& command) {
     if (*command.stillFrame > last)
       throw UsageError("frame " + std::to_string(*command.stillFrame) + " is past the last frame, " +
                        std::to_string(last), "still");
-    time = {format.rate.timeScale, static_cast<int32_t>(*command.stillFrame * format.rate.sampleSize)};
+    time = {clipRate.timeScale, static_cast<int32_t>(*command.stillFrame * clipRate.sampleSize)};
   }
   TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 

@@ -90,11 +90,12 @@ class LayoutScriptOverride {
   std::vector<ModuleResource> table_;
 };
 
-// Frame buffers made with tpixNew so far (each preview refresh makes one).
+// Frame buffers made with tpixNew so far (each preview refresh makes one);
+// the copies the frame cache keeps of added frames are not counted.
 inline int64_t FramesCreated() {
   TPixCounters counters{};
   tpixGetCounters(&counters);
-  return counters.created - counters.rawBuffers;
+  return counters.created - counters.rawBuffers - counters.cacheAdds;
 }
 
 }  // namespace dialog_test

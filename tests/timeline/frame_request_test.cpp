@@ -207,4 +207,32 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
+// A host that draws every frame into one buffer: what the cache handed out
+// earlier must not change when that buffer is drawn over.
+TEST_F(FrameRequestTest, OneBufferReusedForEveryFrameGetsTheRightFrames) {
+  constexpr int32_t kRate = 24;
+  constexpr int32_t kFrames = 11 * kRate;
+  std::vector<uint64_t> reference;
+  for (int32_t index = 0; index < kFrames; ++index) {
+    TPixReference frame = NewTestFrame(64, 36);
+    ASSERT_EQ(Request(frame, index, kRate), resultOK);
+    reference.push_back(ColourChecksum(frame.get()));
+  }
+  // Twice over one buffer: the second pass is served from the cache.
+  for (int pass = 0; pass < 2; ++pass) {
+    tpixCacheFlush();
+    TPixReference reused = NewTestFrame(64, 36);
+    int wrong = 0;
+    for (int32_t index = 0; index < kFrames; ++index) {
+      ASSERT_EQ(Request(reused, index, kRate), resultOK);
+      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+    }
+    for (int32_t index = 0; index < kFrames; ++index) {
+      ASSERT_EQ(Request(reused, index, kRate), resultOK);
+      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pass " << pass;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 // Frames per second = timeScale / sampleSize; frame k starts at k × sampleSize.
 struct FrameRate {
@@ -38,4 +38,4 @@ struct ExactTime {
   bool operator==(const ExactTime&) const = default;
 };
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

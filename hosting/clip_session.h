@@ -9,25 +9,27 @@
 
 #include "abi/host_records.h"
 #include "abi/leader_settings.h"
-#include "host/leader_format.h"
-#include "host/module_library.h"
+#include "hosting/leader_format.h"
+#include "hosting/leader_timing.h"
+#include "hosting/module_library.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 struct ClipDescription {
   uint32_t fileType = 0;
   uint32_t pixelFormat = 0;
   int32_t duration = 0;        // in time-scale units
   int64_t frameCount = 0;      // frames that start within the duration
-  int64_t audioDuration = 0;   // samples
+  int64_t audioDuration = 0;   // samples at the clip's sample rate
 };
 
 class ClipSession {
  public:
   // 'stored' is the record the host keeps with the clip (zeros for a new
   // clip); 'amend' changes the settings after the module has filled them.
+  // The clip is described at the rates 'clock' makes of the format's.
   // Throws Failure when the module answers unlike the leader module.
-  ClipSession(EntryFunction entry, const LeaderFormat& format, const LeaderSettings& stored,
+  ClipSession(EntryFunction entry, const LeaderFormat& format, LeaderClock clock, const LeaderSettings& stored,
               const std::function<void(LeaderSettings&)>& amend);
   ClipSession(const ClipSession&) = delete;
   ClipSession& operator=(const ClipSession&) = delete;
@@ -35,8 +37,10 @@ class ClipSession {
   const ClipDescription& description() const { return description_; }
   const LeaderSettings& settings() const { return settings_; }
   const LeaderFormat& format() const { return format_; }
+  const LeaderTiming& timing() const { return timing_; }
 
-  // Frame k of the clip at its rate, into 'frame' (a W × H TPix frame).
+  // Frame k of the clip at the timing's clip rate, into 'frame' (a W × H
+  // TPix frame).
   void RequestFrame(int64_t index, TPixHandle frame) const;
   // Any time as an exact fraction of a second.
   void RequestFrameAt(const ExactTime& time, TPixHandle frame) const;
@@ -51,6 +55,7 @@ class ClipSession {
 
   EntryFunction entry_;
   LeaderFormat format_;
+  LeaderTiming timing_;
   LeaderSettings settings_{};
   ClipDescription description_;
   // Hands the clip data back with selector 9, on every path.
@@ -65,4 +70,4 @@ class ClipSession {
 // spell it (pixel formats) or most significant first (file types).
 std::string FourCharCodeText(uint32_t code, bool memoryOrder);
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

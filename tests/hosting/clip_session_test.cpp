@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/clip_session.h"
-#include "host/module_library.h"
+#include "hosting/clip_session.h"
+#include "hosting/module_library.h"
 #include "toolkit/dialog_driver.h"
 #include "toolkit/scripted_dialog_driver.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 namespace {
 
 // The settings step accepts the dialog at once with a driver of its own: a
@@ -22,7 +22,7 @@ TEST(ClipSession, SetupDialogIsAcceptedAtOnceWhateverDriverIsInstalled) {
   const ModuleLibrary module(STROBANE_MODULE_PATH);
   LeaderFormat format;
   format.size = {64, 36};
-  const ClipSession session(module.entry(), format, LeaderSettings{}, [](LeaderSettings&) {});
+  const ClipSession session(module.entry(), format, LeaderClock::kTimecode, LeaderSettings{}, [](LeaderSettings&) {});
   EXPECT_EQ(cancelling->RemainingActions(), 1u) << "the installed driver was not asked";
   EXPECT_EQ(moxui::GetDialogDriver(), cancelling) << "and it is back in place";
   EXPECT_EQ(session.settings().wipeColour, 0xA0A0A0u) << "the module's defaults";
@@ -32,4 +32,4 @@ TEST(ClipSession, SetupDialogIsAcceptedAtOnceWhateverDriverIsInstalled) {
 }
 
 }  // namespace
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

@@ -1,8 +1,8 @@
-#include "host/tpix_frame.h"
+#include "hosting/tpix_frame.h"
 
-#include "host/cli_error.h"
+#include "hosting/hosting_failure.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 
 TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect) {
   TPixReference frame = NewTPix(size.width, size.height);
@@ -12,4 +12,4 @@ TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect) {
   return frame;
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting

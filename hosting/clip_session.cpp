@@ -1,14 +1,15 @@
-#include "host/clip_session.h"
+#include "hosting/clip_session.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "abi/selectors.h"
 #include "frames/host_suites.h"
-#include "host/cli_error.h"
+#include "hosting/hosting_failure.h"
 #include "toolkit/scripted_dialog_driver.h"
 
-namespace strobane_cli {
+namespace strobane_hosting {
 namespace {
 
 // Enumerations end with this answer; a host gives up after a few entries.
@@ -32,9 +33,12 @@ void ClipSession::ClipDataReturn::operator()(CueBlipParams* data) const {
   entry(selDisposeClipData, tpixHostStdParams(), 0, data);
 }
 
-ClipSession::ClipSession(EntryFunction entry, const LeaderFormat& format, const LeaderSettings& stored,
-                         const std::function<void(LeaderSettings&)>& amend)
-    : entry_(entry), format_(format), clipData_(nullptr, ClipDataReturn{entry}) {
+ClipSession::ClipSession(EntryFunction entry, const LeaderFormat& format, LeaderClock clock,
+                         const LeaderSettings& stored, const std::function<void(LeaderSettings&)>& amend)
+    : entry_(entry),
+      format_(format),
+      timing_(PlanLeaderTiming(format.rate, format.sampleRate, clock)),
+      clipData_(nullptr, ClipDataReturn{entry}) {
   Initialise();
   PrepareSettings(stored, amend);
   Describe();
@@ -78,6 +82,10 @@ void ClipSession::PrepareSettings(const LeaderSettings& stored, const std::funct
   dialog.settings = &settings_;
   // No one sits at the dialog: a scripted driver with no actions accepts it
   // as soon as it opens, so the record comes back as the module filled it.
+  // The driver is the process's: clips set up on several threads at once
+  // take turns with it.
+  static std::mutex driverTurn;
+  std::unique_lock turn(driverTurn);
   const moxui::ScopedDialogDriver acceptAtOnce(
       std::make_shared<moxui::ScriptedDialogDriver>(std::vector<moxui::ScriptedAction>{}));
   const int32_t result = Call(selSetupDialog, 0, &dialog);
@@ -88,9 +96,9 @@ void ClipSession::PrepareSettings(const LeaderSettings& stored, const std::funct
 
 void ClipSession::Describe() {
   ClipInfoRecord info{};
-  info.timeScale = format_.rate.timeScale;
-  info.sampleSize = format_.rate.sampleSize;
-  info.sampleRate = static_cast<float>(format_.sampleRate);
+  info.timeScale = timing_.clipRate.timeScale;
+  info.sampleSize = timing_.clipRate.sampleSize;
+  info.sampleRate = static_cast<float>(timing_.clipSampleRate.value());
   const int32_t result = Call(selGetClipInfo, 0, &info);
   clipData_.reset(info.clipData);
   if (result != resultOK) throw Failure("the module could not describe the clip (selector 37 answered " + Code(result) + ")");
@@ -98,8 +106,7 @@ void ClipSession::Describe() {
   if (info.duration <= 0 || info.audioDuration < 0) throw Failure("the module describes an empty clip");
   description_.duration = info.duration;
   description_.audioDuration = info.audioDuration;
-  const int64_t size = format_.rate.sampleSize;
-  description_.frameCount = (static_cast<int64_t>(info.duration) + size - 1) / size;
+  description_.frameCount = FramesWithin(info.duration, timing_.clipRate);
 }
 
 void ClipSession::RequestFrameAt(const ExactTime& time, TPixHandle frame) const {
@@ -117,7 +124,7 @@ void ClipSession::RequestFrameAt(const ExactTime& time, TPixHandle frame) const 
 }
 
 void ClipSession::RequestFrame(int64_t index, TPixHandle frame) const {
-  RequestFrameAt({format_.rate.timeScale, static_cast<int32_t>(index * format_.rate.sampleSize)}, frame);
+  RequestFrameAt({timing_.clipRate.timeScale, static_cast<int32_t>(index * timing_.clipRate.sampleSize)}, frame);
 }
 
 void ClipSession::RequestAudio(int64_t position, uint32_t count, float* samples) const {
@@ -134,4 +141,4 @@ void ClipSession::RequestAudio(int64_t position, uint32_t count, float* samples)
                   Code(result) + ")");
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_hosting
