@@ -22,4 +22,4 @@ set_target_properties(strobane PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/entry/exports.map)
 target_link_options(strobane PRIVATE
-  -Wl,--version-script=${CMAKE_SOURCE_DIR}/entry/exports.map -Wl,--no-undefined)
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/entry/exports.map ${STROBANE_NO_UNDEFINED})
