@@ -29,7 +29,7 @@ struct OptionSpec {
   void (*apply)(ParseState&, std::string_view value);
 };
 
-constexpr std::array<OptionSpec, 24> kOptions = {{
+constexpr std::array<OptionSpec, 25> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -81,6 +81,12 @@ constexpr std::array<OptionSpec, 24> kOptions = {{
      }},
     {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
      [](ParseState& s, std::string_view) { s.command.raw = true; }},
+    {"prores-encoder", 0, Arity::kValue, "NAME", "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
+     [](ParseState& s, std::string_view v) {
+       if (v != "prores" && v != "prores_ks")
+         throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
+       s.command.proresEncoder = std::string(v);
+     }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.command.quiet = true; }},
     {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,

@@ -50,14 +50,15 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+                                        const Command& command) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
     case OutputKind::kRawFile:
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads);
+    default: return OpenContainerWriter(target, format, threads, command.proresEncoder);
   }
 }
 
@@ -89,7 +90,7 @@ int RunRender(const Command& command) {
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const ClipDescription& description = session.description();
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command);
   interrupts.ThrowIfInterrupted();
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
     std::fprintf(stderr, "strobane: %s\n", RawFramesDescription(format).c_str());

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"option", {"render", "@/o.mov", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
         BadCase{"no_output", {"render"}, 2, "needs an output name"},
         BadCase{"null_with_output", {"render", "--null", "@/o.mov"}, 2, "'render --null' takes no output name"},
+        BadCase{"prores_encoder", {"render", "@/o.mov", "--prores-encoder", "fast"}, 2, "bad --prores-encoder 'fast'"},
         BadCase{"null_value", {"render", "--null=encode"}, 2, "bad --null value 'encode'"},
         BadCase{"null_and_raw", {"render", "--null", "--raw", "@/o.bgrx"}, 2, "--null and --raw cannot go together"},
         BadCase{"command", {"paint"}, 2, "unknown command 'paint'"},

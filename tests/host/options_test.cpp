@@ -197,7 +197,7 @@ TEST(Encoders, MissingEncoderIsNamed) {
   } catch (const Failure& error) {
     EXPECT_STREQ(error.what(), "this FFmpeg has no no_such_encoder encoder, needed for testing");
   }
-  for (const char* name : {"prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
+  for (const char* name : {"prores", "prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
     EXPECT_NE(RequireEncoder(name, "testing"), nullptr) << name;
 }
 
