@@ -160,7 +160,7 @@ int RunRender(const Command& command) {
     // frame cache keeps copies, and a prepared picture never points into it.
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
+      auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
       return [&session, preparer, frame](int64_t index) {
         session.RequestFrame(index, frame->get());
         return preparer->Prepare(frame->get());

@@ -70,7 +70,7 @@ int RunStill(const Command& command) {
   }
   ConfirmOverwrite(ExistingNames({command.output}), command.overwrite, TerminalPrompt());
   const InterruptWatcher interrupts;
-  TPixFrame frame(format.size, format.aspect);
+  TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());
   PngEncoder encoder(format.size, format.aspect);
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
