@@ -1,5 +1,7 @@
 #include "draw/drawing_surface.h"
 
+#include <algorithm>
+
 #include "artwork/artwork_cache.h"
 #include "draw/layers.h"
 #include "entry/leader_settings.h"
@@ -60,7 +62,9 @@ void ScopedDrawingSurface::Build(TPixHandle frame) {
   surface_.pixelWidth = bounds.right;
   surface_.height = bounds.bottom;
   const float aspect = AspectFromPacked(tpixGetPixelAspectRatio(frame));
-  surface_.drawingWidth = static_cast<int32_t>(static_cast<float>(surface_.pixelWidth) * aspect + 0.5f);
+  const float drawingWidth = static_cast<float>(surface_.pixelWidth) * aspect + 0.5f;
+  surface_.drawingWidth =
+      static_cast<int32_t>(std::clamp(drawingWidth, 0.0f, static_cast<float>(kMaxDrawingWidth)));
 
   surface_.deviceContext = CreateCompatibleDC(nullptr);
   if (surface_.deviceContext == nullptr) return;

@@ -11,6 +11,10 @@
 struct FramePlan;
 struct LeaderSettings;
 
+// The drawing width stays within [0, 2^23]: past that the drawing library's
+// fixed-point coordinates cannot hold the layers' geometry.
+constexpr int32_t kMaxDrawingWidth = 1 << 23;
+
 struct DrawingSurface {
   HDC deviceContext = nullptr;
   HBITMAP scratchBitmap = nullptr;  // 4W x 4H, one bit a pixel
