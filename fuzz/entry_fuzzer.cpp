@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "entry/host_records.h"
-#include "entry/selectors.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index, void* record);
@@ -36,30 +37,14 @@ Record RecordFrom(FuzzInput& input) {
   return input.Take<Record>();
 }
 
-// Frames the request draws into, released on every path.
-class Frame {
- public:
-  Frame(int32_t width, int32_t height, uint32_t aspect) {
-    const TRect bounds{0, 0, width, height};
-    frame_ = tpixNew(&bounds);
-    if (frame_ != nullptr) tpixSetPixelAspectRatio(frame_, aspect);
-  }
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
-  ~Frame() { tpixDispose(frame_); }
-  TPixHandle get() const { return frame_; }
-
- private:
-  TPixHandle frame_ = nullptr;
-};
-
 void GetFrame(FuzzInput& input, uint8_t present, intptr_t index, LeaderSettings* settings) {
   const int32_t width = 1 + input.Take<uint16_t>() % kMaxWidth;
   int32_t height = 1 + input.Take<uint8_t>() % kMaxHeight;
   if (width * height > kMaxArea) height = std::max(1, kMaxArea / width);
   const uint32_t aspect = input.Take<uint32_t>();
-  Frame frame(width, height, aspect);
-  if (frame.get() == nullptr) return;
+  const TPixReference frame = NewTPix(width, height);
+  if (!frame) return;
+  tpixSetPixelAspectRatio(frame.get(), aspect);
   auto request = RecordFrom<FrameRequest>(input);
   request.destination = present & kDestination ? tpixGetPixels(frame.get()) : nullptr;
   request.frame = present & kFrame ? frame.get() : nullptr;
