@@ -56,7 +56,7 @@ TEST_F(DrawingSurfaceTest, DrawingWidthStaysInTheCanvasRange) {
                         {128, TPIX_ASPECT(65535, 1), 128 * 65535},
                         {720, TPIX_ASPECT(0, 7), 0}};
   for (const Case& c : cases) {
-    FrameHolder frame(c.width, 1, c.aspect);
+    TPixReference frame = NewTestFrame(c.width, 1, c.aspect);
     ScopedDrawingSurface binding(frame.get());
     EXPECT_EQ(binding.surface().drawing.drawingWidth, c.drawingWidth) << c.width << " aspect " << std::hex << c.aspect;
   }
