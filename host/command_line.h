@@ -18,7 +18,7 @@ struct SettingsChoice {
   std::optional<bool> cueBlipOnOut, cueBlipOn2, cueBlipAtAllSeconds;
 };
 
-enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo };
+enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup };
 
 struct Command {
   CommandKind kind = CommandKind::kHelp;
@@ -29,6 +29,7 @@ struct Command {
   std::string output;
   int threads = 0;  // 0: every core
   bool quiet = false;
+  bool dialog = false;  // the setup dialog in a window before the work
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
 };
