@@ -61,7 +61,7 @@ gboolean DrawSwatch(GtkWidget* widget, cairo_t* cr, gpointer data) {
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
   cairo_stroke(cr);
-  return TRUE;
+  return FALSE;
 }
 
 gboolean DrawPreview(GtkWidget* widget, cairo_t* cr, gpointer data) {
@@ -70,7 +70,7 @@ gboolean DrawPreview(GtkWidget* widget, cairo_t* cr, gpointer data) {
   // shows whatever the dialog last rendered.
   const inkwell::ImageP picture = image->RequestImage();
   PaintPicture(cr, picture.get(), gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
-  return TRUE;
+  return FALSE;
 }
 
 }  // namespace
