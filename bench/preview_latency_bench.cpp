@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "entry/host_records.h"
-#include "entry/leader_settings.h"
+#include "abi/host_records.h"
+#include "abi/leader_settings.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
+#include "abi/selectors.h"
 #include "entry/suite_registry.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_driver.h"

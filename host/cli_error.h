@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/hosting_names.h"
+
 namespace strobane_cli {
 
 constexpr int kExitSuccess = 0;
@@ -23,11 +25,6 @@ class UsageError : public std::runtime_error {
 
  private:
   std::string command_;
-};
-
-class Failure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // A render stopped by the user; the staged output is discarded on the way out.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 
 namespace strobane_cli {
 
@@ -20,16 +20,31 @@ struct SettingsChoice {
 
 enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup };
 
+// --null: frames drawn and thrown away; --null=convert: converted as well.
+enum class NullOutput { kNone, kDraw, kConvert };
+
+// An output that already exists: ask on a terminal (refuse elsewhere),
+// replace it (-y), or refuse it (-n).
+enum class Overwrite { kAsk, kYes, kNo };
+
 struct Command {
   CommandKind kind = CommandKind::kHelp;
   std::string helpText;  // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core
+  NullOutput nullOutput = NullOutput::kNone;
+  bool raw = false;  // OUT takes raw bgrx frames
+  std::string proresEncoder = "prores";  // or "prores_ks"
   bool quiet = false;
+  bool verbose = false;
   bool dialog = false;  // the setup dialog in a window before the work
+  Overwrite overwrite = Overwrite::kAsk;
+  std::optional<std::string> progressTo;  // "-": standard output
+  int64_t startNumber = 0;  // of a PNG sequence's first file
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
 };

@@ -35,13 +35,17 @@ struct Recipe {
   int bitsPerSample;  // 0: the encoder's own
   Options muxerOptions;
   const char* soundLabel = nullptr;  // for messages
+  int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
 };
 
-Recipe RecipeFor(OutputKind kind) {
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
   switch (kind) {
     case OutputKind::kMov:
-      return {"mov", "ProRes 422 HQ in .mov", "prores_ks", AV_PIX_FMT_YUV422P10LE,
-              {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
+      if (proresEncoder == kProresKs)
+        return {"mov", "ProRes 422 HQ in .mov", kProresKs, AV_PIX_FMT_YUV422P10LE,
+                {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
+      return {"mov", "ProRes 422 HQ in .mov", kProres, AV_PIX_FMT_YUV422P10LE, {{"vendor", "apl0"}}, "pcm_s24le",
+              AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov", FF_PROFILE_PRORES_HQ};
     case OutputKind::kMp4:
       return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
               AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}, "AAC in .mp4"};
@@ -54,9 +58,13 @@ Recipe RecipeFor(OutputKind kind) {
     case OutputKind::kY4mStdout:
       return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
     case OutputKind::kPngSequence:
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout:
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert:
       break;
   }
-  throw Failure("no container for a PNG sequence");
+  throw Failure("no container for this output");
 }
 
 class Dictionary {
@@ -99,8 +107,8 @@ void StoreSamples(const float* samples, int count, AVSampleFormat format, uint8_
 
 class ContainerWriter : public MediaWriter {
  public:
-  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads)
-      : target_(target), format_(format), recipe_(RecipeFor(target.kind)) {
+  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const std::string& proresEncoder)
+      : target_(target), format_(format), recipe_(RecipeFor(target.kind, proresEncoder)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -173,6 +181,7 @@ class ContainerWriter : public MediaWriter {
     c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
     c->thread_count = std::min(threads, kMaxEncoderThreads);
+    c->profile = recipe_.profile;
     TagColours(c, PictureLayout{recipe_.pixelFormat});
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options(recipe_.videoOptions);
@@ -295,8 +304,8 @@ const AVCodec* RequireEncoder(const char* name, const char* purpose) {
 }
 
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads) {
-  return std::make_unique<ContainerWriter>(target, format, threads);
+                                                 int threads, const std::string& proresEncoder) {
+  return std::make_unique<ContainerWriter>(target, format, threads, proresEncoder);
 }
 
 }  // namespace strobane_cli

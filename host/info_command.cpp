@@ -18,15 +18,25 @@ int RunInfo(const Command& command) {
   const ClipDescription& d = session.description();
   const LeaderFormat& f = session.format();
   const LeaderSettings& s = session.settings();
-  const double seconds = static_cast<double>(d.duration) / f.rate.timeScale;
+  const LeaderTiming& t = session.timing();
+  const double seconds = static_cast<double>(d.duration) / t.clipRate.timeScale;
   std::printf("module:        %s\n", clip.module->path().c_str());
   std::printf("file type:     %s\n", FourCharCodeText(d.fileType, false).c_str());
   std::printf("pixel format:  %s\n", FourCharCodeText(d.pixelFormat, true).c_str());
   std::printf("picture:       %dx%d, pixel aspect %d:%d\n", f.size.width, f.size.height, f.aspect.num, f.aspect.den);
-  std::printf("frame rate:    %s fps (time scale %d, sample size %d)\n", RateText(f.rate).c_str(), f.rate.timeScale,
-              f.rate.sampleSize);
-  std::printf("duration:      %d time units, %lld frames (%.3f s)\n", d.duration, static_cast<long long>(d.frameCount),
-              seconds);
+  std::printf("frame rate:    %s fps\n", RateText(f.rate).c_str());
+  if (t.pulledDown)
+    std::printf("clip time:     timecode seconds: described at %s fps, sound made at %.10g Hz\n",
+                RateText(t.clipRate).c_str(), t.clipSampleRate.value());
+  else
+    std::printf("clip time:     real seconds\n");
+  std::printf("described at:  time scale %d, sample size %d, sample rate %.10g\n", t.clipRate.timeScale,
+              t.clipRate.sampleSize, t.clipSampleRate.value());
+  std::printf("duration:      %d time units, %lld frames (%.3f s of clip time)\n", d.duration,
+              static_cast<long long>(d.frameCount), seconds);
+  const double fileSeconds = static_cast<double>(d.frameCount) * f.rate.sampleSize / f.rate.timeScale;
+  std::printf("in the file:   %lld frames at %s fps (%.3f s)\n", static_cast<long long>(d.frameCount),
+              RateText(f.rate).c_str(), fileSeconds);
   std::printf("audio:         %lld samples at %d Hz, mono 32-bit float (%.3f s)\n",
               static_cast<long long>(d.audioDuration), f.sampleRate,
               static_cast<double>(d.audioDuration) / f.sampleRate);

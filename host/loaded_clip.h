@@ -3,9 +3,9 @@
 #pragma once
 #include <memory>
 
-#include "host/clip_session.h"
+#include "hosting/clip_session.h"
 #include "host/command_line.h"
-#include "host/module_library.h"
+#include "hosting/module_library.h"
 
 namespace strobane_cli {
 

@@ -7,7 +7,7 @@
 
 #include "frames/tpix.h"
 #include "host/av_handles.h"
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 #include "host/picture_converter.h"
 
 namespace strobane_cli {

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "host/leader_format.h"
+#include "host/hosting_names.h"
 #include "host/media_writer.h"
 #include "host/output_target.h"
 

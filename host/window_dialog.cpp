@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "entry/host_records.h"
-#include "entry/selectors.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "frames/host_suites.h"
 #include "host/cli_error.h"
 
@@ -17,11 +17,11 @@ constexpr const char* kWindowLibrary = "libstrobane_toolkit_gtk.so";
 
 using OpenDriverFunction = bool (*)(std::shared_ptr<moxui::DialogDriver>*, std::string*);
 
+// Beside the module: in the build's folder, or where the module is installed.
 std::string WindowLibraryPath() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return kWindowLibrary;
-  return (self.parent_path() / kWindowLibrary).string();
+  const std::filesystem::path module = DefaultModulePath();
+  if (!module.has_parent_path()) return kWindowLibrary;
+  return (module.parent_path() / kWindowLibrary).string();
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #pragma once
 #include <memory>
 
-#include "entry/leader_settings.h"
-#include "host/module_library.h"
+#include "abi/leader_settings.h"
+#include "host/hosting_names.h"
+#include "hosting/module_library.h"
 #include "toolkit/dialog_driver.h"
 
 namespace strobane_cli {

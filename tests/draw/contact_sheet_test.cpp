@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
 #include "draw/drawing_surface.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
 #include "layer_probes.h"
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
 using layer_test::Rgb;
 using strobane::test::ColourChecksum;
-using strobane::test::FrameHolder;
+using strobane::test::TestServices;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::OutputPath;
 using strobane::test::PixelAt;
@@ -54,8 +55,7 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   std::map<std::string, bool> named;
   for (int32_t slot = 0; slot < kSlotsPerSecond; ++slot) {
     const double fraction = static_cast<double>(slot) / kSlotsPerSecond;
-    FramePlan plan = StartingPlan(settings);
-    BuildFramePlan(0, slot, &fraction, settings, plan);
+    const FramePlan plan = BuildFramePlan({0, slot, fraction}, settings);
     if (plan.artworkName == nullptr || named[plan.artworkName]) continue;
     named[plan.artworkName] = true;
     char file[64];
@@ -99,10 +99,9 @@ TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
   ASSERT_EQ(shots.size(), 10u + 3u + 7u + 3u) << "ten head cards of second 0";
   std::map<uint64_t, std::string> pictures;
   for (const Shot& shot : shots) {
-    FramePlan plan = StartingPlan(settings);
-    BuildFramePlan(shot.second, shot.slot, &shot.fraction, settings, plan);
-    FrameHolder frame(kWidth, kHeight);
-    ASSERT_EQ(DrawFrame(nullptr, plan, settings, frame.get()), resultOK) << shot.file;
+    const FramePlan plan = BuildFramePlan({shot.second, shot.slot, shot.fraction}, settings);
+    TPixReference frame = NewTestFrame(kWidth, kHeight);
+    ASSERT_EQ(DrawFrame(TestServices(), plan, settings, frame.get()), resultOK) << shot.file;
     EXPECT_TRUE(WriteFramePng(frame.get(), OutputPath(shot.file))) << shot.file;
 
     const auto [earlier, fresh] = pictures.emplace(ColourChecksum(frame.get()), shot.file);

@@ -71,7 +71,7 @@ class StillAspect : public ::testing::TestWithParam<AspectCase> {};
 TEST_P(StillAspect, WrittenAsThePngFormatDefinesIt) {
   ScratchFolder folder("still-aspect");
   const std::string out = folder.File("frame.png");
-  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--aspect", GetParam().aspect}).exitCode, 0);
+  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--pixel-aspect", GetParam().aspect}).exitCode, 0);
   const PngPhysical physical = ReadPngPhysical(out);
   ASSERT_TRUE(physical.present);
   EXPECT_EQ(physical.across, GetParam().across);
@@ -110,12 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InfoCase{{},
                  {"file type:     LEAD", "pixel format:  bgrx", "1920x1080, pixel aspect 1:1",
-                  "24 fps (time scale 24, sample size 1)", "264 time units, 264 frames",
+                  "frame rate:    24 fps", "clip time:     real seconds",
+                  "time scale 24, sample size 1, sample rate 48000", "264 time units, 264 frames",
                   "528000 samples at 48000 Hz", "wipe:              #A0A0A0", "background:        #DADADA",
                   "target:            #F0F0F0", "cue-blip-on-2:     on", "cue-blip-all:      off"}},
+        // Timecode seconds: described at 30 fps, sound made 0.1 % fast.
         InfoCase{{"--rate", "29.97", "--sample-rate", "44100", "--size", "pal"},
-                 {"720x576, pixel aspect 12:11", "29.97 fps (time scale 30000, sample size 1001)",
-                  "331000 time units, 331 frames", "485100 samples at 44100 Hz"}},
+                 {"720x576, pixel aspect 12:11", "frame rate:    29.97 fps",
+                  "clip time:     timecode seconds: described at 30 fps, sound made at 44144.1 Hz",
+                  "time scale 30, sample size 1, sample rate 44144.1", "330 time units, 330 frames",
+                  "330 frames at 29.97 fps (11.011 s)", "485585 samples at 44100 Hz"}},
+        InfoCase{{"--rate", "59.94", "--real-time"},
+                 {"frame rate:    59.94 fps", "clip time:     real seconds",
+                  "time scale 60000, sample size 1001, sample rate 48000", "661000 time units, 661 frames",
+                  "661 frames at 59.94 fps (11.028 s)", "528000 samples at 48000 Hz"}},
         InfoCase{{"--rate", "30", "--wipe=#123456", "--no-cue-blip-on-2", "--cue-blip-all", "--cue-blip-on-out=off"},
                  {"330 time units, 330 frames", "wipe:              #123456", "cue-blip-on-2:     off",
                   "cue-blip-all:      on", "cue-blip-on-out:   off"}}));

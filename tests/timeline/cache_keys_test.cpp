@@ -6,11 +6,12 @@
 #include <map>
 #include <string>
 
+#include "abi/leader_settings.h"
+#include "artwork/artwork_key.h"
 #include "core/mix_hash.h"
-#include "entry/leader_settings.h"
 #include "timeline/artwork_names.h"
-#include "timeline/cache_keys.h"
-#include "timeline/frame_plan.h"
+#include "timeline/frame_key.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ TEST(FrameKey, DistinctPlansOfTheLeaderGetDistinctKeys) {
   for (int32_t second = 0; second <= 10; ++second) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot / 30.0;
-      FramePlan plan = StartingPlan(s);
-      BuildFramePlan(second, slot, &fraction, s, plan);
+      const FramePlan plan = BuildFramePlan({second, slot, fraction}, s);
       KeyText key;
       if (!MakeFrameKey(key, s, plan, frame, TPIX_SQUARE_PIXELS)) continue;
       char summary[160];
@@ -270,8 +270,7 @@ TEST(FrameKey, AudioFlagsOnlyReachTheCueMarkFrames) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot == 30 ? 0.9995 : slot / 30.0;
       auto keyOf = [&](const LeaderSettings& s, std::string& text) {
-        FramePlan plan = StartingPlan(s);
-        BuildFramePlan(second, slot, &fraction, s, plan);
+        const FramePlan plan = BuildFramePlan({second, slot, fraction}, s);
         KeyText key;
         const bool made = MakeFrameKey(key, s, plan, frame, TPIX_SQUARE_PIXELS);
         text = key.text;

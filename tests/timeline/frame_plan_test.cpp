@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "timeline/artwork_names.h"
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ std::string ColourName(uint32_t colour, const LeaderSettings& s) {
 
 FramePlan PlanAt(double seconds, const LeaderSettings& settings) {
   const TimeSplit split = SplitTime(seconds);
-  FramePlan plan = StartingPlan(settings);
-  BuildFramePlan(split.second, split.slot, &split.fraction, settings, plan);
+  const FramePlan plan = BuildFramePlan(split, settings);
   return plan;
 }
 
@@ -61,8 +60,7 @@ std::string PlanTable() {
   for (int32_t second = -1; second <= 11; ++second) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot == 30 ? 0.9995 : slot / 30.0;
-      FramePlan plan = StartingPlan(settings);
-      BuildFramePlan(second, slot, &fraction, settings, plan);
+      const FramePlan plan = BuildFramePlan({second, slot, fraction}, settings);
       out << second << " " << slot << ": " << Describe(plan, settings) << "\n";
     }
   }
@@ -154,8 +152,7 @@ TEST(FramePlanTable, SweepAngleIsTheFractionOfADoublePrecisionTurn) {
       {9, 0, 0.02, 0.0},
   };
   for (const Case& c : cases) {
-    FramePlan plan = StartingPlan(s);
-    BuildFramePlan(c.second, c.slot, &c.fraction, s, plan);
+    const FramePlan plan = BuildFramePlan({c.second, c.slot, c.fraction}, s);
     EXPECT_EQ(plan.sweepAngle, c.angle) << c.second << " " << c.slot << " " << c.fraction;
     EXPECT_EQ(plan.drawSweep != 0, c.angle != 0.0) << c.second << " " << c.slot;
   }

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "entry/host_records.h"
-#include "entry/leader_settings.h"
+#include "abi/host_records.h"
+#include "abi/leader_settings.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
+#include "abi/selectors.h"
 #include "support/test_host.h"
 #include "toolkit/dialog_painter.h"
 #include "toolkit_gtk/window_driver.h"

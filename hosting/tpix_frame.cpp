@@ -1,0 +1,15 @@
+#include "hosting/tpix_frame.h"
+
+#include "hosting/hosting_failure.h"
+
+namespace strobane_hosting {
+
+TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect) {
+  TPixReference frame = NewTPix(size.width, size.height);
+  if (!frame || tpixGetPixels(frame.get()) == nullptr)
+    throw Failure("no memory for a " + std::to_string(size.width) + "x" + std::to_string(size.height) + " frame");
+  tpixSetPixelAspectRatio(frame.get(), TPIX_ASPECT(aspect.num, aspect.den));
+  return frame;
+}
+
+}  // namespace strobane_hosting
