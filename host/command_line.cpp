@@ -14,8 +14,11 @@ enum class Arity { kValue, kFlag, kSwitch, kOptionalValue };
 
 struct ParseState {
   Command command;
-  std::optional<PixelAspect> explicitAspect;
+  std::optional<PixelAspect> pixelAspect;
+  std::optional<PixelAspect> displayAspect;
   std::optional<PixelAspect> presetAspect;
+  bool quiet = false;
+  bool verbose = false;
   std::vector<std::string> positional;
 };
 
@@ -27,9 +30,16 @@ struct OptionSpec {
   std::string_view help;
   unsigned scope;
   void (*apply)(ParseState&, std::string_view value);
+  std::string_view alias = {};  // a second long name
 };
 
-constexpr std::array<OptionSpec, 25> kOptions = {{
+[[noreturn]] void RefuseAspect(ParseState&, std::string_view) {
+  throw UsageError(
+      "--aspect is not an option: give the pixel aspect with --pixel-aspect (--sar) N:D or the picture's with "
+      "--display-aspect (--dar) N:D");
+}
+
+constexpr std::array<OptionSpec, 34> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -38,10 +48,17 @@ constexpr std::array<OptionSpec, 25> kOptions = {{
      }},
     {"rate", 'r', Arity::kValue, "FPS", "frame rate: 23.976, 24 (default), 25, 29.97, 30, 50, 59.94, 60 or N/D", kAll,
      [](ParseState& s, std::string_view v) { s.command.format.rate = ParseRate(v); }},
-    {"aspect", 'a', Arity::kValue, "N:D", "pixel aspect (default 1:1; ntsc 10:11, pal 12:11)", kAll,
-     [](ParseState& s, std::string_view v) { s.explicitAspect = ParseAspect(v); }},
+    {"pixel-aspect", 0, Arity::kValue, "N:D", "pixel aspect, a pixel's width to its height (default 1:1; ntsc 10:11, pal 12:11)", kAll,
+     [](ParseState& s, std::string_view v) { s.pixelAspect = ParseAspect("pixel aspect", v); }, "sar"},
+    {"display-aspect", 0, Arity::kValue, "N:D", "the picture's aspect, e.g. 4:3 or 16:9 (sets the pixel aspect)", kAll,
+     [](ParseState& s, std::string_view v) { s.displayAspect = ParseAspect("display aspect", v); }, "dar"},
+    {"aspect", 'a', Arity::kValue, "N:D", "", kAll, RefuseAspect},
     {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
      [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+    {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
+    {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
     {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
      [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
     {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
@@ -87,8 +104,21 @@ constexpr std::array<OptionSpec, 25> kOptions = {{
          throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
        s.command.proresEncoder = std::string(v);
      }},
+    {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
+     [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
+    {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,
+     [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kYes; }},
+    {"no-overwrite", 'n', Arity::kFlag, "", "never replace an existing output (exit 1 instead)", kRender | kStill,
+     [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kNo; }},
+    {"progress", 0, Arity::kValue, "FILE|-", "machine-readable progress, key=value lines, to FILE or standard output", kRender,
+     [](ParseState& s, std::string_view v) {
+       if (v.empty()) throw UsageError("--progress needs a file name or -");
+       s.command.progressTo = std::string(v);
+     }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
-     [](ParseState& s, std::string_view) { s.command.quiet = true; }},
+     [](ParseState& s, std::string_view) { s.quiet = true; }},
+    {"verbose", 'v', Arity::kFlag, "", "a line for each stage and the summary, also off a terminal", kRender | kStill,
+     [](ParseState& s, std::string_view) { s.verbose = true; }},
     {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,
      [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
     {"help", 'h', Arity::kFlag, "", "show this help", kAll, [](ParseState&, std::string_view) {}},
@@ -113,7 +143,7 @@ constexpr std::array<SubcommandSpec, 3> kSubcommands = {{
      "  NAME.wav          sound only, 24-bit PCM\n"
      "  NAME.y4m          Y4M picture stream\n"
      "  NAME.bgrx         raw bgrx frames, top row first (--raw: any name, or -)\n"
-     "  DIR/%04d.png      PNG sequence, numbered from frame 0\n"
+     "  DIR/%04d.png      PNG sequence, numbered from --start-number (default 0)\n"
      "  -                 Y4M picture stream on standard output\n"
      "With --null there is no OUT: the frames are drawn and thrown away.",
      1},
@@ -141,10 +171,11 @@ constexpr std::string_view kMainHelp =
 std::string HelpFor(const SubcommandSpec& sub) {
   std::string text = "Usage: " + std::string(sub.synopsis) + "\n" + std::string(sub.summary) + "\n\nOptions:\n";
   for (const OptionSpec& option : kOptions) {
-    if ((option.scope & sub.scope) == 0) continue;
+    if ((option.scope & sub.scope) == 0 || option.help.empty()) continue;
     std::string left = "  ";
     left += option.shortName ? std::string("-") + option.shortName + ", " : "    ";
     left += "--" + std::string(option.name);
+    if (!option.alias.empty()) left += ", --" + std::string(option.alias);
     if (option.arity == Arity::kValue) left += " " + std::string(option.metavar);
     if (option.arity == Arity::kOptionalValue) left += "[=" + std::string(option.metavar) + "]";
     if (option.arity == Arity::kSwitch) left = "      --[no-]" + std::string(option.name);
@@ -157,7 +188,9 @@ std::string HelpFor(const SubcommandSpec& sub) {
 
 const OptionSpec* FindLong(std::string_view name, unsigned scope) {
   for (const OptionSpec& option : kOptions)
-    if (option.name == name && (option.scope & scope || option.name == "version")) return &option;
+    if ((option.name == name || (!option.alias.empty() && option.alias == name)) &&
+        (option.scope & scope || option.name == "version"))
+      return &option;
   return nullptr;
 }
 
@@ -240,7 +273,20 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
     }
   }
   Command& command = state.command;
-  command.format.aspect = state.explicitAspect.value_or(state.presetAspect.value_or(PixelAspect{1, 1}));
+  if (state.quiet && state.verbose) throw UsageError("--quiet and --verbose cannot go together", name);
+  command.quiet = state.quiet;
+  command.verbose = state.verbose;
+  if (state.pixelAspect && state.displayAspect)
+    throw UsageError("give the pixel aspect (--pixel-aspect) or the display aspect (--display-aspect), not both", name);
+  if (state.displayAspect) {
+    try {
+      command.format.aspect = PixelAspectForDisplay(*state.displayAspect, command.format.size);
+    } catch (const UsageError& error) {
+      throw UsageError(error.what(), name);
+    }
+  } else {
+    command.format.aspect = state.pixelAspect.value_or(state.presetAspect.value_or(PixelAspect{1, 1}));
+  }
   const size_t positionals = command.nullOutput != NullOutput::kNone ? 0 : sub.positionals;
   if (command.nullOutput != NullOutput::kNone && command.raw)
     throw UsageError("--null and --raw cannot go together", name);

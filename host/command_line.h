@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/hosting_names.h"
+#include "host/sound_shape.h"
 
 namespace strobane_cli {
 
@@ -23,6 +24,10 @@ enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo };
 // --null: frames drawn and thrown away; --null=convert: converted as well.
 enum class NullOutput { kNone, kDraw, kConvert };
 
+// An output that already exists: ask on a terminal (refuse elsewhere),
+// replace it (-y), or refuse it (-n).
+enum class Overwrite { kAsk, kYes, kNo };
+
 struct Command {
   CommandKind kind = CommandKind::kHelp;
   std::string helpText;  // for kHelp: what to print
@@ -35,7 +40,12 @@ struct Command {
   NullOutput nullOutput = NullOutput::kNone;
   bool raw = false;  // OUT takes raw bgrx frames
   std::string proresEncoder = "prores";  // or "prores_ks"
+  SoundShape sound;  // channels and the blip's peak level
   bool quiet = false;
+  bool verbose = false;
+  Overwrite overwrite = Overwrite::kAsk;
+  std::optional<std::string> progressTo;  // "-": standard output
+  int64_t startNumber = 0;  // of a PNG sequence's first file
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
 };
