@@ -1,5 +1,7 @@
 #include "draw/drawing_surface.h"
 
+#include <algorithm>
+
 #include "abi/colour_word.h"
 #include "abi/selectors.h"
 #include "draw/frame_layers.h"
@@ -33,7 +35,9 @@ ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) : lock_(frame) {
   surface_.pixelWidth = bounds.right;
   surface_.drawing.height = bounds.bottom;
   const float aspect = AspectFromPacked(tpixGetPixelAspectRatio(frame));
-  surface_.drawing.drawingWidth = static_cast<int32_t>(static_cast<float>(surface_.pixelWidth) * aspect + 0.5f);
+  const float drawingWidth = static_cast<float>(surface_.pixelWidth) * aspect + 0.5f;
+  surface_.drawing.drawingWidth =
+      static_cast<int32_t>(std::clamp(drawingWidth, 0.0f, static_cast<float>(kMaxDrawingWidth)));
 
   supplier_.reset(moxui::inkwell::NewOSSupplier());
   if (supplier_ == nullptr) return;

@@ -12,6 +12,10 @@
 struct FramePlan;
 struct LeaderSettings;
 
+// The drawing width stays within [0, 2^23]: past that the drawing library's
+// fixed-point coordinates cannot hold the layers' geometry.
+constexpr int32_t kMaxDrawingWidth = 1 << 23;
+
 struct DrawingSurface {
   TPixHandle frame = nullptr;  // locked while the surface lives
   int32_t pixelWidth = 0;      // W

@@ -2,6 +2,7 @@
 // record. The fields a host fills with pointers get real objects (or null,
 // as the input chooses); every other byte of the record, the index, the
 // settings record, the frame's size and pixel aspect come from the input.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -18,8 +19,11 @@ namespace {
 
 constexpr int32_t kSelectors[] = {selInit, selGetFrame, selGetFileType, selGetAudio,
                                   selGetPixelFormat, selGetClipInfo, selSetupDialog};
-// Small frames and blocks keep one run short; sizes past these say nothing new.
-constexpr int32_t kMaxSide = 96;
+// Small frames and blocks keep one run short. A frame may still be very
+// wide (then it is low), since the drawing width follows width x aspect.
+constexpr int32_t kMaxWidth = 40000;
+constexpr int32_t kMaxHeight = 96;
+constexpr int32_t kMaxArea = 96 * 96 * 2;
 constexpr uint32_t kMaxSamples = 1 << 14;
 
 enum Present : uint8_t { kSettings = 1, kDestination = 2, kFrame = 4, kBuffers = 8, kClipData = 16, kNullRecord = 32 };
@@ -34,8 +38,9 @@ Record RecordFrom(FuzzInput& input) {
 }
 
 void GetFrame(FuzzInput& input, uint8_t present, intptr_t index, LeaderSettings* settings) {
-  const int32_t width = 1 + input.Take<uint8_t>() % kMaxSide;
-  const int32_t height = 1 + input.Take<uint8_t>() % kMaxSide;
+  const int32_t width = 1 + input.Take<uint16_t>() % kMaxWidth;
+  int32_t height = 1 + input.Take<uint8_t>() % kMaxHeight;
+  if (width * height > kMaxArea) height = std::max(1, kMaxArea / width);
   const uint32_t aspect = input.Take<uint32_t>();
   const TPixReference frame = NewTPix(width, height);
   if (!frame) return;

@@ -59,6 +59,22 @@ std::optional<std::pair<int64_t, int64_t>> ParseDecimal(std::string_view text) {
   return std::pair{negative ? -numerator : numerator, denominator};
 }
 
+// Why a number of digits with at most one point is refused by
+// ParseDecimal, or empty when the text is no such number.
+std::string DecimalLimitBroken(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || (whole.empty() && fraction.empty())) return {};
+  if (fraction.size() > 9) return "at most 9 decimals";
+  if (whole.size() > 9) return "at most 9 digits before the point";
+  return {};
+}
+
 }  // namespace
 
 SizePreset ParseSize(std::string_view text) {
@@ -225,7 +241,10 @@ int64_t ParseFrameIndex(std::string_view text) {
 
 ExactTime ParseSeconds(std::string_view text) {
   const auto decimal = ParseDecimal(text);
-  if (!decimal) throw UsageError("bad time " + Quoted(text) + ": expected seconds, e.g. 7.6");
+  if (!decimal) {
+    const std::string limit = DecimalLimitBroken(text);
+    throw UsageError("bad time " + Quoted(text) + ": " + (limit.empty() ? "expected seconds, e.g. 7.6" : limit));
+  }
   auto [numerator, denominator] = *decimal;
   const int64_t divisor = std::gcd(numerator, denominator);
   numerator /= divisor;

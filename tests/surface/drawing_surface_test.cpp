@@ -42,6 +42,26 @@ TEST_F(DrawingSurfaceTest, DrawingWidthFollowsThePixelAspect) {
   }
 }
 
+TEST_F(DrawingSurfaceTest, DrawingWidthStaysInTheCanvasRange) {
+  struct Case {
+    int32_t width;
+    uint32_t aspect;
+    int32_t drawingWidth;
+  };
+  // 40000 x 65535 is past 2^31: without the clamp the conversion is
+  // undefined. (A canvas that wide cannot be made; the width is worked out
+  // before the canvas is asked for.)
+  const Case cases[] = {{40000, TPIX_ASPECT(65535, 1), kMaxDrawingWidth},
+                        {32767, TPIX_ASPECT(65535, 1), kMaxDrawingWidth},
+                        {128, TPIX_ASPECT(65535, 1), 128 * 65535},
+                        {720, TPIX_ASPECT(0, 7), 0}};
+  for (const Case& c : cases) {
+    TPixReference frame = NewTestFrame(c.width, 1, c.aspect);
+    ScopedDrawingSurface binding(frame.get());
+    EXPECT_EQ(binding.surface().drawing.drawingWidth, c.drawingWidth) << c.width << " aspect " << std::hex << c.aspect;
+  }
+}
+
 TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginGiveTheirSize) {
   const TRect bounds{10, 20, 730, 500};
   TPixReference frame(tpixNew(&bounds));
