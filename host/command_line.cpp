@@ -29,7 +29,7 @@ struct OptionSpec {
   void (*apply)(ParseState&, std::string_view value);
 };
 
-constexpr std::array<OptionSpec, 25> kOptions = {{
+constexpr std::array<OptionSpec, 26> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -87,6 +87,9 @@ constexpr std::array<OptionSpec, 25> kOptions = {{
          throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
        s.command.proresEncoder = std::string(v);
      }},
+    {"reuse", 0, Arity::kSwitch, "",
+     "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
+     [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.command.quiet = true; }},
     {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,

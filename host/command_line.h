@@ -34,6 +34,7 @@ struct Command {
   int threads = 0;  // 0: every core
   NullOutput nullOutput = NullOutput::kNone;
   bool raw = false;  // OUT takes raw bgrx frames
+  bool reuseRepeats = true;  // a frame like the one before reuses its picture
   std::string proresEncoder = "prores";  // or "prores_ks"
   bool quiet = false;
   std::optional<ExactTime> stillTime;

@@ -18,6 +18,7 @@
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
 #include "host/raw_frame_writer.h"
+#include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
@@ -106,12 +107,24 @@ int RunRender(const Command& command) {
     const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
     // Each worker draws every frame it takes into one buffer of its own: the
     // frame cache keeps copies, and a prepared picture never points into it.
+    RepeatDetector repeats;
+    const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
       auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
-      return [&session, preparer, frame](int64_t index) {
-        session.RequestFrame(index, frame->get());
-        return preparer->Prepare(frame->get());
+      return [&session, &format, &repeats, findRepeats, preparer, frame](int64_t index) {
+        try {
+          session.RequestFrame(index, frame->get());
+          if (findRepeats && repeats.IsRepeat(index, DigestOf(frame->get(), format.size.width, format.size.height))) {
+            PreparedPicture repeat;
+            repeat.repeat = true;
+            return repeat;
+          }
+          return preparer->Prepare(frame->get());
+        } catch (...) {
+          if (findRepeats) repeats.Abandon(std::current_exception());
+          throw;
+        }
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
