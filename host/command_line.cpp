@@ -29,7 +29,7 @@ struct OptionSpec {
   void (*apply)(ParseState&, std::string_view value);
 };
 
-constexpr std::array<OptionSpec, 26> kOptions = {{
+constexpr std::array<OptionSpec, 27> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -70,7 +70,7 @@ constexpr std::array<OptionSpec, 26> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
     {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kAll,
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core)", kRender,
+    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core the memory allows)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
     {"null", 0, Arity::kOptionalValue, "convert",
      "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
@@ -90,6 +90,9 @@ constexpr std::array<OptionSpec, 26> kOptions = {{
     {"reuse", 0, Arity::kSwitch, "",
      "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
      [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
+    {"memory", 0, Arity::kValue, "SIZE",
+     "memory for frames, pictures and the frame cache, e.g. 512M or 4G (default 1G): sets the default --threads", kRender,
+     [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.command.quiet = true; }},
     {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,

@@ -35,6 +35,7 @@ struct Command {
   NullOutput nullOutput = NullOutput::kNone;
   bool raw = false;  // OUT takes raw bgrx frames
   bool reuseRepeats = true;  // a frame like the one before reuses its picture
+  uint64_t memory = 0;  // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
   bool quiet = false;
   std::optional<ExactTime> stillTime;

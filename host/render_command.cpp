@@ -14,6 +14,7 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/memory_plan.h"
 #include "host/output_target.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
@@ -83,7 +84,11 @@ int RunRender(const Command& command) {
   const OutputTarget target = TargetOf(command);
   if (target.toStandardOutput() && isatty(STDOUT_FILENO) == 1)
     throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
-  const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
+                                     target.kind, command.threads, cores);
+  const int threads = plan.threads;
+  tpixCacheSetBudget(plan.cacheBytes);
   // First, so that every thread started below (ours, FFmpeg's) leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
@@ -104,7 +109,7 @@ int RunRender(const Command& command) {
   SoundFeed feed(session, *writer);
 
   if (pictures) {
-    const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
+    const ScheduleShape shape{description.frameCount, threads, plan.window};
     // Each worker draws every frame it takes into one buffer of its own: the
     // frame cache keeps copies, and a prepared picture never points into it.
     RepeatDetector repeats;
