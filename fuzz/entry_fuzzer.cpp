@@ -2,13 +2,15 @@
 // record. The fields a host fills with pointers get real objects (or null,
 // as the input chooses); every other byte of the record, the index, the
 // settings record, the frame's size and pixel aspect come from the input.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "entry/host_records.h"
-#include "entry/selectors.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index, void* record);
@@ -17,8 +19,11 @@ namespace {
 
 constexpr int32_t kSelectors[] = {selInit, selGetFrame, selGetFileType, selGetAudio,
                                   selGetPixelFormat, selGetClipInfo, selSetupDialog};
-// Small frames and blocks keep one run short; sizes past these say nothing new.
-constexpr int32_t kMaxSide = 96;
+// Small frames and blocks keep one run short. A frame may still be very
+// wide (then it is low), since the drawing width follows width x aspect.
+constexpr int32_t kMaxWidth = 40000;
+constexpr int32_t kMaxHeight = 96;
+constexpr int32_t kMaxArea = 96 * 96 * 2;
 constexpr uint32_t kMaxSamples = 1 << 14;
 
 enum Present : uint8_t { kSettings = 1, kDestination = 2, kFrame = 4, kBuffers = 8, kClipData = 16, kNullRecord = 32 };
@@ -32,29 +37,14 @@ Record RecordFrom(FuzzInput& input) {
   return input.Take<Record>();
 }
 
-// Frames the request draws into, released on every path.
-class Frame {
- public:
-  Frame(int32_t width, int32_t height, uint32_t aspect) {
-    const TRect bounds{0, 0, width, height};
-    frame_ = tpixNew(&bounds);
-    if (frame_ != nullptr) tpixSetPixelAspectRatio(frame_, aspect);
-  }
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
-  ~Frame() { tpixDispose(frame_); }
-  TPixHandle get() const { return frame_; }
-
- private:
-  TPixHandle frame_ = nullptr;
-};
-
 void GetFrame(FuzzInput& input, uint8_t present, intptr_t index, LeaderSettings* settings) {
-  const int32_t width = 1 + input.Take<uint8_t>() % kMaxSide;
-  const int32_t height = 1 + input.Take<uint8_t>() % kMaxSide;
+  const int32_t width = 1 + input.Take<uint16_t>() % kMaxWidth;
+  int32_t height = 1 + input.Take<uint8_t>() % kMaxHeight;
+  if (width * height > kMaxArea) height = std::max(1, kMaxArea / width);
   const uint32_t aspect = input.Take<uint32_t>();
-  Frame frame(width, height, aspect);
-  if (frame.get() == nullptr) return;
+  const TPixReference frame = NewTPix(width, height);
+  if (!frame) return;
+  tpixSetPixelAspectRatio(frame.get(), aspect);
   auto request = RecordFrom<FrameRequest>(input);
   request.destination = present & kDestination ? tpixGetPixels(frame.get()) : nullptr;
   request.frame = present & kFrame ? frame.get() : nullptr;

@@ -17,7 +17,9 @@ struct NumberPattern {
   std::string prefix;
   std::string suffix;
   int width = 0;  // zero-padded to this many digits
+  int64_t first = 0;  // the number of frame 0 (--start-number)
   std::string NameOf(int64_t number) const;
+  std::string FrameName(int64_t frame) const { return NameOf(first + frame); }
 };
 
 struct OutputTarget {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "host/loaded_clip.h"
 #include "host/memory_plan.h"
 #include "host/output_target.h"
+#include "host/overwrite_check.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
+#include "host/progress_report.h"
 #include "host/raw_frame_writer.h"
 #include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
@@ -60,7 +64,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads, command.proresEncoder);
+    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
   }
 }
 
@@ -70,7 +74,36 @@ OutputTarget TargetOf(const Command& command) {
     case NullOutput::kConvert: return {OutputKind::kNullConvert, {}, {}};
     case NullOutput::kNone: break;
   }
-  return ClassifyOutput(command.output, command.raw);
+  OutputTarget target = ClassifyOutput(command.output, command.raw);
+  if (command.startNumber != 0 && target.kind != OutputKind::kPngSequence)
+    throw UsageError("--start-number numbers the files of a PNG sequence ('DIR/%04d.png'), not '" + command.output +
+                     "'", "render");
+  target.pattern.first = command.startNumber;
+  return target;
+}
+
+// The names the render would write over.
+std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
+  if (target.kind == OutputKind::kPngSequence) {
+    std::vector<std::string> names;
+    for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
+    return names;
+  }
+  if (target.path.empty() || target.toStandardOutput()) return {};
+  return {target.path};
+}
+
+std::string ClipStageLine(const ClipSession& session) {
+  const LeaderTiming& t = session.timing();
+  const ClipDescription& d = session.description();
+  std::string line = "clip: " + std::to_string(d.frameCount) + " frames at " + RateText(t.fileRate) + " fps, " +
+                     std::to_string(d.audioDuration) + " samples at " + std::to_string(t.fileSampleRate) + " Hz";
+  if (t.pulledDown) {
+    char made[64];
+    std::snprintf(made, sizeof made, "%.10g", t.clipSampleRate.value());
+    line += " (timecode seconds: described at " + RateText(t.clipRate) + " fps, sound made at " + made + " Hz)";
+  }
+  return line;
 }
 
 std::string OutputName(const OutputTarget& target) {
@@ -84,29 +117,48 @@ int RunRender(const Command& command) {
   const OutputTarget target = TargetOf(command);
   if (target.toStandardOutput() && isatty(STDOUT_FILENO) == 1)
     throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
+  if (command.progressTo == "-" && target.toStandardOutput())
+    throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
+                     "render");
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
                                      target.kind, command.threads, cores);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
-  // First, so that every thread started below (ours, FFmpeg's) leaves the
-  // signals to the watcher.
-  InterruptWatcher interrupts;
+  ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
   LoadedClip clip = LoadClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const ClipDescription& description = session.description();
+  progress.Stage("module " + clip.module->path());
+  progress.Stage(ClipStageLine(session));
+  // Asked before the watcher takes the signals, so ^C at the question stops at once.
+  ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
+  std::optional<ProgressReport> report;
+  if (command.progressTo) report.emplace(*command.progressTo);
+  // Before any thread of ours or FFmpeg's starts, so that each leaves the
+  // signals to the watcher.
+  InterruptWatcher interrupts;
   std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command);
   interrupts.ThrowIfInterrupted();
+  progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
     std::fprintf(stderr, "strobane: %s\n", RawFramesDescription(format).c_str());
 
   const bool pictures = writer->wantsPictures();
   const bool sound = writer->wantsSound();
-  const bool showProgress = !command.quiet && StandardErrorIsTerminal();
-  ProgressBar progress(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples",
-                       showProgress);
+  progress.SetTotal(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples");
   SoundFeed feed(session, *writer);
+  const FrameRate& rate = format.rate;
+  const auto point = [&](int64_t frames, int64_t samples) {
+    ProgressPoint p;
+    p.frames = frames;
+    p.totalFrames = pictures ? description.frameCount : 0;
+    p.outSeconds = pictures ? static_cast<double>(frames) * rate.sampleSize / rate.timeScale
+                            : static_cast<double>(samples) / format.sampleRate;
+    p.elapsedSeconds = progress.elapsedSeconds();
+    return p;
+  };
 
   if (pictures) {
     const ScheduleShape shape{description.frameCount, threads, plan.window};
@@ -116,7 +168,7 @@ int RunRender(const Command& command) {
     const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      auto frame = std::make_shared<TPixFrame>(format.size, format.aspect);
+      auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
       return [&session, &format, &repeats, findRepeats, preparer, frame](int64_t index) {
         try {
           session.RequestFrame(index, frame->get());
@@ -136,18 +188,23 @@ int RunRender(const Command& command) {
       writer->WritePicture(index, std::move(picture));
       if (sound) feed.Until(SamplesBeforeFrame(session.timing(), index + 1));
       progress.Update(index + 1);
+      if (report) report->Update(point(index + 1, feed.position()));
     };
     RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });
+    progress.Stage(std::to_string(description.frameCount) + " frames drawn and written");
   }
   if (sound) {
     while (feed.position() < description.audioDuration) {
       interrupts.ThrowIfInterrupted();
       feed.Until(feed.position() + 10 * kAudioBlock);
       if (!pictures) progress.Update(feed.position());
+      if (report && !pictures) report->Update(point(0, feed.position()));
     }
+    progress.Stage(std::to_string(feed.position()) + " samples of sound written");
   }
   interrupts.ThrowIfInterrupted();
   writer->Finish();
+  if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
 
   const double seconds = progress.elapsedSeconds();
   char summary[256];

@@ -20,8 +20,14 @@ SizePreset ParseSize(std::string_view text);
 // A named rate (23.976, 24, 25, 29.97, 30, 50, 59.94, 60), a whole number,
 // an exact decimal or a fraction N/D.
 FrameRate ParseRate(std::string_view text);
-// "N:D", both 1 to 65535; reduced.
-PixelAspect ParseAspect(std::string_view text);
+// "N:D", both 1 to 65535; reduced. 'what' names it in messages.
+PixelAspect ParseAspect(std::string_view what, std::string_view text);
+// The pixel aspect that gives a picture of 'size' the display aspect
+// 'display' (4:3 at 720x480 → 8:9), reduced; UsageError when a term would
+// pass 65535.
+PixelAspect PixelAspectForDisplay(const PixelAspect& display, const FrameSize& size);
+// The first number of a PNG sequence: 0 to 999999999.
+int64_t ParseStartNumber(std::string_view text);
 // "#RRGGBB" or "RRGGBB" to a colour word: red in byte 0, green 1, blue 2.
 uint32_t ParseColour(std::string_view option, std::string_view text);
 // on/off, yes/no, true/false, 1/0.

@@ -56,12 +56,29 @@ TEST(ParseRate, BadValues) {
 }
 
 TEST(ParseAspect, ReducedAndBounded) {
-  EXPECT_EQ(ParseAspect("1:1"), (PixelAspect{1, 1}));
-  EXPECT_EQ(ParseAspect("10:11"), (PixelAspect{10, 11}));
-  EXPECT_EQ(ParseAspect("40:44"), (PixelAspect{10, 11}));
-  EXPECT_EQ(ParseAspect("65535:1"), (PixelAspect{65535, 1}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "1:1"), (PixelAspect{1, 1}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "10:11"), (PixelAspect{10, 11}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "40:44"), (PixelAspect{10, 11}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "65535:1"), (PixelAspect{65535, 1}));
   for (const char* text : {"", "1", "1:", ":1", "0:1", "1:0", "65536:1", "a:b", "1.5:1", "-1:1"})
-    EXPECT_THROW(ParseAspect(text), UsageError) << text;
+    EXPECT_THROW(ParseAspect("pixel aspect", text), UsageError) << text;
+}
+
+// Pixel aspect × width / height gives the display aspect back.
+TEST(PixelAspectForDisplay, FromTheFrameSize) {
+  struct Case {
+    PixelAspect display;
+    FrameSize size;
+    PixelAspect pixel;
+  };
+  for (const Case& c : {Case{{4, 3}, {720, 480}, {8, 9}}, Case{{16, 9}, {720, 480}, {32, 27}},
+                        Case{{4, 3}, {720, 576}, {16, 15}}, Case{{16, 9}, {720, 576}, {64, 45}},
+                        Case{{4, 3}, {720, 486}, {9, 10}}, Case{{16, 9}, {1920, 1080}, {1, 1}},
+                        Case{{16, 9}, {1440, 1080}, {4, 3}}, Case{{1, 1}, {3, 2}, {2, 3}}}) {
+    EXPECT_EQ(PixelAspectForDisplay(c.display, c.size), c.pixel) << c.display.num << ":" << c.display.den;
+    EXPECT_EQ(int64_t{c.pixel.num} * c.size.width * c.display.den, int64_t{c.pixel.den} * c.size.height * c.display.num);
+  }
+  EXPECT_THROW(PixelAspectForDisplay({65535, 65521}, {16383, 16381}), UsageError);
 }
 
 TEST(ParseColour, RedGoesInTheLowByte) {
@@ -137,7 +154,7 @@ TEST(CommandLine, DefaultsAndExplicitAspectOverPreset) {
   EXPECT_EQ(d.format.aspect, (PixelAspect{1, 1}));
   EXPECT_EQ(d.format.sampleRate, 48000);
   EXPECT_EQ(d.threads, 0);
-  const Command p = Parse({"info", "--aspect", "1:1", "--size", "pal"});
+  const Command p = Parse({"info", "--pixel-aspect", "1:1", "--size", "pal"});
   EXPECT_EQ(p.format.aspect, (PixelAspect{1, 1}));
   const Command dash = Parse({"render", "--", "-odd.mov"});
   EXPECT_EQ(dash.output, "-odd.mov");

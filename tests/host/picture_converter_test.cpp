@@ -17,7 +17,7 @@ using strobane_cli::PictureLayout;
 using strobane_cli::YuvMatrix;
 using strobane_hosting::FrameSize;
 using strobane_hosting::PixelAspect;
-using strobane_hosting::TPixFrame;
+using strobane_hosting::NewTPixFrame;
 
 struct Exact {
   double y, u, v;  // 8-bit codes
@@ -46,7 +46,7 @@ struct LayoutCase {
 class YuvPictures : public ::testing::TestWithParam<LayoutCase> {
  protected:
   // Picture pixel (x, y), y = 0 the top row, into the bottom-up frame.
-  static void Put(const TPixFrame& frame, int height, int x, int y, Rgb8 colour) {
+  static void Put(const TPixReference& frame, int height, int x, int y, Rgb8 colour) {
     auto* bottom = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
     uint8_t* pixel = bottom + static_cast<ptrdiff_t>(tpixGetRowbytes(frame.get())) * (height - 1 - y) + 4 * x;
     pixel[0] = colour.b, pixel[1] = colour.g, pixel[2] = colour.r, pixel[3] = 0xFF;
@@ -64,7 +64,7 @@ TEST_P(YuvPictures, EveryCodeWithinOneOfTheExactValue) {
   const LayoutCase& c = GetParam();
   std::mt19937 random(7);
   for (const FrameSize size : {FrameSize{64, 36}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
-    TPixFrame frame(size, PixelAspect{1, 1});
+    const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
     std::vector<Rgb8> pixels;
     for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < size.width; ++x) {
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, YuvPictures,
 // still held never is.
 TEST(PictureConverter, RecyclesReleasedPicturesOnly) {
   const FrameSize size{32, 18};
-  TPixFrame frame(size, PixelAspect{1, 1});
+  const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
   PictureConverter converter(size, PixelAspect{1, 1}, PictureLayout{AV_PIX_FMT_YUV420P});
   AvFramePtr first = converter.Convert(frame.get());
   AvFramePtr second = converter.Convert(frame.get());

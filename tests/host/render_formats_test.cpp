@@ -33,7 +33,7 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
   const bool toStdout = std::string(c.output) == "-";
   const std::string out = toStdout ? folder.File("stdout.y4m") : folder.File(c.output);
   const CommandResult result =
-      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--aspect", "10:11", "--wipe",
+      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--pixel-aspect", "10:11", "--wipe",
                    "#3366CC", "--threads", "3"},
                   toStdout ? out : std::string());
   ASSERT_EQ(result.exitCode, 0) << result.err;
