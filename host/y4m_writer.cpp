@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "host/cli_error.h"
 #include "host/output_pipe.h"
@@ -67,8 +68,10 @@ class Y4mWriter : public MediaWriter {
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
     return std::make_unique<Y4mPreparer>(format_.size, format_.aspect);
   }
+  // A repeat is the frame before it again, mark and planes.
   void WritePicture(int64_t, PreparedPicture picture) override {
-    WriteFully(descriptor_, picture.bytes.data(), picture.bytes.size(), Name());
+    if (!picture.repeat) last_ = std::move(picture.bytes);
+    WriteFully(descriptor_, last_.data(), last_.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
   void Finish() override {
@@ -82,6 +85,7 @@ class Y4mWriter : public MediaWriter {
   LeaderFormat format_;
   std::optional<StagedFile> staged_;
   int descriptor_ = STDOUT_FILENO;
+  std::vector<uint8_t> last_;
 };
 
 }  // namespace
