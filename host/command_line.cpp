@@ -39,7 +39,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 32> kOptions = {{
+constexpr std::array<OptionSpec, 34> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -55,6 +55,10 @@ constexpr std::array<OptionSpec, 32> kOptions = {{
     {"aspect", 'a', Arity::kValue, "N:D", "", kAll, RefuseAspect},
     {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
      [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+    {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
+    {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
     {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
      [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
     {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/hosting_names.h"
+#include "host/sound_shape.h"
 
 namespace strobane_cli {
 
@@ -39,6 +40,7 @@ struct Command {
   NullOutput nullOutput = NullOutput::kNone;
   bool raw = false;  // OUT takes raw bgrx frames
   std::string proresEncoder = "prores";  // or "prores_ks"
+  SoundShape sound;  // channels and the blip's peak level
   bool quiet = false;
   bool verbose = false;
   Overwrite overwrite = Overwrite::kAsk;

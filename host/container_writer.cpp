@@ -14,6 +14,7 @@ extern "C" {
 
 #include "host/cli_error.h"
 #include "host/picture_converter.h"
+#include "host/sound_shape.h"
 #include "host/staged_file.h"
 
 namespace strobane_cli {
@@ -91,24 +92,10 @@ class ConvertingPreparer : public PicturePreparer {
   PictureConverter converter_;
 };
 
-// Float samples to what the encoder takes (mono, so planar and packed agree).
-void StoreSamples(const float* samples, int count, AVSampleFormat format, uint8_t* out) {
-  if (format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP) {
-    std::copy(samples, samples + count, reinterpret_cast<float*>(out));
-    return;
-  }
-  // 24-bit values in the top bits of 32-bit words.
-  auto* words = reinterpret_cast<int32_t*>(out);
-  for (int i = 0; i < count; ++i) {
-    const long value = std::lrint(static_cast<double>(samples[i]) * 8388608.0);
-    words[i] = static_cast<int32_t>(std::clamp(value, -8388608L, 8388607L)) * 256;
-  }
-}
-
 class ContainerWriter : public MediaWriter {
  public:
-  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const std::string& proresEncoder)
-      : target_(target), format_(format), recipe_(RecipeFor(target.kind, proresEncoder)) {
+  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const WriterOptions& options)
+      : target_(target), format_(format), options_(options), recipe_(RecipeFor(target.kind, options.proresEncoder)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -210,12 +197,16 @@ class ContainerWriter : public MediaWriter {
 
   void OpenAudio(const AVCodec* codec) {
     CheckSampleRate(codec);
+    // AAC names layouts of 1 to 6 and 8 channels; 7 would go out without one.
+    if (codec->id == AV_CODEC_ID_AAC && options_.sound.channels == 7)
+      throw UsageError("7 channels: " + std::string(recipe_.soundLabel) +
+                       " carries 1 to 6 or 8 channels with their layout, not 7");
     audio_.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = audio_.get();
     c->sample_fmt = recipe_.sampleFormat;
     c->sample_rate = format_.sampleRate;
     c->time_base = {1, format_.sampleRate};
-    av_channel_layout_default(&c->ch_layout, 1);
+    av_channel_layout_default(&c->ch_layout, options_.sound.channels);
     if (recipe_.bitsPerSample) c->bits_per_raw_sample = recipe_.bitsPerSample;
     if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 192000;
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -257,7 +248,7 @@ class ContainerWriter : public MediaWriter {
     frame->sample_rate = audio_->sample_rate;
     av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
     if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
-    StoreSamples(samples, count, audio_->sample_fmt, frame->data[0]);
+    StoreShapedSamples(samples, count, options_.sound, audio_->sample_fmt, frame->extended_data);
     frame->pts = samplesSent_;
     samplesSent_ += count;
     Send(audio_.get(), audioStream_, frame.get());
@@ -280,6 +271,7 @@ class ContainerWriter : public MediaWriter {
 
   OutputTarget target_;
   LeaderFormat format_;
+  WriterOptions options_;
   Recipe recipe_;
   // Declared first, so the temporary goes after the output has closed it.
   std::optional<StagedFile> staged_;
@@ -304,8 +296,8 @@ const AVCodec* RequireEncoder(const char* name, const char* purpose) {
 }
 
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads, const std::string& proresEncoder) {
-  return std::make_unique<ContainerWriter>(target, format, threads, proresEncoder);
+                                                 int threads, const WriterOptions& options) {
+  return std::make_unique<ContainerWriter>(target, format, threads, options);
 }
 
 }  // namespace strobane_cli

@@ -6,6 +6,7 @@
 #include "host/hosting_names.h"
 #include "host/media_writer.h"
 #include "host/output_target.h"
+#include "host/sound_shape.h"
 
 namespace strobane_cli {
 
@@ -16,8 +17,13 @@ namespace strobane_cli {
 constexpr const char* kProres = "prores";
 constexpr const char* kProresKs = "prores_ks";
 
+struct WriterOptions {
+  std::string proresEncoder = kProres;
+  SoundShape sound;
+};
+
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads, const std::string& proresEncoder = kProres);
+                                                 int threads, const WriterOptions& options = {});
 
 // The encoder of this name, or Failure naming what is missing and why.
 const AVCodec* RequireEncoder(const char* name, const char* purpose);

@@ -62,7 +62,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads, command.proresEncoder);
+    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
   }
 }
 
