@@ -16,6 +16,7 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/output_conflicts.h"
 #include "host/output_target.h"
 #include "host/overwrite_check.h"
 #include "host/png_sequence_writer.h"
@@ -118,6 +119,8 @@ int RunRender(const Command& command) {
   if (command.progressTo == "-" && target.toStandardOutput())
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
                      "render");
+  RefuseSettingsFileAsOutput(command.settings, target, "render");
+  RefuseDroppedPixelAspect(target, command.format);
   const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
   LoadedClip clip = LoadClip(command);
