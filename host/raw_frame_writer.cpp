@@ -53,7 +53,8 @@ class RawFrameWriter : public MediaWriter {
     WriteFully(descriptor_, picture.bytes.data(), picture.bytes.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {
+  void Finish(const std::function<void()>& beforeCommit) override {
+    beforeCommit();
     if (staged_) staged_->Commit();
   }
 
@@ -93,7 +94,7 @@ class NullWriter : public MediaWriter {
   }
   void WritePicture(int64_t, PreparedPicture) override {}
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {}
+  void Finish(const std::function<void()>& beforeCommit) override { beforeCommit(); }
 
  private:
   bool convert_;

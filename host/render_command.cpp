@@ -188,7 +188,9 @@ int RunRender(const Command& command) {
     progress.Stage(std::to_string(feed.position()) + " samples of sound written");
   }
   interrupts.ThrowIfInterrupted();
-  writer->Finish();
+  // A signal during the final flush still stops the render before the
+  // output takes its name.
+  writer->Finish([&] { interrupts.ThrowIfInterrupted(); });
   if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
 
   const double seconds = progress.elapsedSeconds();
