@@ -16,6 +16,12 @@ endif()
 set_target_properties(strobane strobane_platform PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS strobane strobane_platform
   LIBRARY DESTINATION ${STROBANE_INSTALL_MODULE_DIR} COMPONENT strobane)
+# The window backend for the setup dialog, loaded by the command only when
+# it opens the dialog.
+if(TARGET strobane_toolkit_gtk)
+  set_target_properties(strobane_toolkit_gtk PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS strobane_toolkit_gtk LIBRARY DESTINATION ${STROBANE_INSTALL_MODULE_DIR} COMPONENT strobane)
+endif()
 if(TARGET strobane_cli)
   set_target_properties(strobane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${STROBANE_MODULE_DIR_FROM_BIN}")
   install(TARGETS strobane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT strobane)

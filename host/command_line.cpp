@@ -9,7 +9,9 @@
 namespace strobane_cli {
 namespace {
 
-enum Scope : unsigned { kRender = 1, kStill = 2, kInfo = 4, kAll = 7 };
+enum Scope : unsigned { kRender = 1, kStill = 2, kInfo = 4, kAll = 7, kSetup = 8 };
+// The options that choose settings also serve the setup dialog.
+constexpr unsigned kSettingsScope = kAll | kSetup;
 enum class Arity { kValue, kFlag, kSwitch, kOptionalValue };
 
 struct ParseState {
@@ -39,7 +41,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 34> kOptions = {{
+constexpr std::array<OptionSpec, 37> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -65,29 +67,29 @@ constexpr std::array<OptionSpec, 34> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
     {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,
      [](ParseState& s, std::string_view v) { s.command.stillFrame = ParseFrameIndex(v); }},
-    {"wipe", 0, Arity::kValue, "#RRGGBB", "sweep and wipe colour (default #A0A0A0)", kAll,
+    {"wipe", 0, Arity::kValue, "#RRGGBB", "sweep and wipe colour (default #A0A0A0)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.wipe = ParseColour("wipe", v); }},
-    {"background", 0, Arity::kValue, "#RRGGBB", "background colour (default #DADADA)", kAll,
+    {"background", 0, Arity::kValue, "#RRGGBB", "background colour (default #DADADA)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.background = ParseColour("background", v); }},
-    {"line", 0, Arity::kValue, "#RRGGBB", "cross-line colour (default #000000)", kAll,
+    {"line", 0, Arity::kValue, "#RRGGBB", "cross-line colour (default #000000)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.line = ParseColour("line", v); }},
-    {"target", 0, Arity::kValue, "#RRGGBB", "target-circle colour (default #F0F0F0)", kAll,
+    {"target", 0, Arity::kValue, "#RRGGBB", "target-circle colour (default #F0F0F0)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.target = ParseColour("target", v); }},
-    {"numeral", 0, Arity::kValue, "#RRGGBB", "numeral colour (default #000000)", kAll,
+    {"numeral", 0, Arity::kValue, "#RRGGBB", "numeral colour (default #000000)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.numeral = ParseColour("numeral", v); }},
-    {"cue-blip-on-out", 0, Arity::kSwitch, "", "cue mark at the end of the last second (default on)", kAll,
+    {"cue-blip-on-out", 0, Arity::kSwitch, "", "cue mark at the end of the last second (default on)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOnOut = ParseSwitch("cue-blip-on-out", v); }},
-    {"cue-blip-on-2", 0, Arity::kSwitch, "", "cue blip at the start of the second showing 2 (default on)", kAll,
+    {"cue-blip-on-2", 0, Arity::kSwitch, "", "cue blip at the start of the second showing 2 (default on)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOn2 = ParseSwitch("cue-blip-on-2", v); }},
-    {"cue-blip-all", 0, Arity::kSwitch, "", "cue blip at every countdown second (default off)", kAll,
+    {"cue-blip-all", 0, Arity::kSwitch, "", "cue blip at every countdown second (default off)", kSettingsScope,
      [](ParseState& s, std::string_view v) {
        s.command.settings.cueBlipAtAllSeconds = ParseSwitch("cue-blip-all", v);
      }},
-    {"settings", 0, Arity::kValue, "FILE", "start from a stored 24-byte settings record", kAll,
+    {"settings", 0, Arity::kValue, "FILE", "start from a stored 24-byte settings record", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
-    {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kAll,
+    {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core)", kRender,
+    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core the memory allows)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
     {"null", 0, Arity::kOptionalValue, "convert",
      "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
@@ -104,6 +106,12 @@ constexpr std::array<OptionSpec, 34> kOptions = {{
          throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
        s.command.proresEncoder = std::string(v);
      }},
+    {"reuse", 0, Arity::kSwitch, "",
+     "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
+     [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
+    {"memory", 0, Arity::kValue, "SIZE",
+     "memory for frames, pictures and the frame cache, e.g. 512M or 4G (default 1G): sets the default --threads", kRender,
+     [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
     {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
      [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
     {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,
@@ -115,13 +123,15 @@ constexpr std::array<OptionSpec, 34> kOptions = {{
        if (v.empty()) throw UsageError("--progress needs a file name or -");
        s.command.progressTo = std::string(v);
      }},
+    {"dialog", 0, Arity::kFlag, "", "open the setup dialog in a window first; Cancel renders nothing", kRender,
+     [](ParseState& s, std::string_view) { s.command.dialog = true; }},
     {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
      [](ParseState& s, std::string_view) { s.quiet = true; }},
     {"verbose", 'v', Arity::kFlag, "", "a line for each stage and the summary, also off a terminal", kRender | kStill,
      [](ParseState& s, std::string_view) { s.verbose = true; }},
-    {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kAll,
+    {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
-    {"help", 'h', Arity::kFlag, "", "show this help", kAll, [](ParseState&, std::string_view) {}},
+    {"help", 'h', Arity::kFlag, "", "show this help", kSettingsScope, [](ParseState&, std::string_view) {}},
     {"version", 0, Arity::kFlag, "", "", 0, [](ParseState&, std::string_view) {}},
 }};
 
@@ -134,7 +144,7 @@ struct SubcommandSpec {
   size_t positionals;
 };
 
-constexpr std::array<SubcommandSpec, 3> kSubcommands = {{
+constexpr std::array<SubcommandSpec, 4> kSubcommands = {{
     {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] (OUT | --null[=convert])",
      "Render the 11-second leader, picture and sound, to OUT:\n"
      "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
@@ -151,6 +161,10 @@ constexpr std::array<SubcommandSpec, 3> kSubcommands = {{
      "Render one frame of the leader to a PNG file.", 1},
     {"info", CommandKind::kInfo, kInfo, "strobane info [OPTIONS]",
      "Show what the module describes to a host and the settings in effect.", 0},
+    {"setup", CommandKind::kSetup, kSetup, "strobane setup [OPTIONS] --save-settings FILE",
+     "Open the setup dialog in a window over the settings in effect; OK writes\n"
+     "them to FILE as a 24-byte record, Cancel writes nothing (exit code 3).",
+     0},
 }};
 
 constexpr std::string_view kMainHelp =
@@ -161,6 +175,7 @@ constexpr std::string_view kMainHelp =
     "  render OUT       render the leader to a movie, sound file, PNG sequence or Y4M stream\n"
     "  still OUT.png    render one frame\n"
     "  info             show the clip's description and the settings in effect\n"
+    "  setup            edit the settings in the setup dialog and save them\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this help\n"
@@ -299,6 +314,10 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
     throw UsageError("'" + name + "' takes one output name, got " + std::to_string(state.positional.size()), name);
   }
   if (positionals == 1) command.output = state.positional.front();
+  if (sub.kind == CommandKind::kSetup) {
+    if (!command.settings.saveTo) throw UsageError("'setup' needs --save-settings FILE", name);
+    command.dialog = true;
+  }
   if (sub.kind == CommandKind::kStill) {
     if (command.stillTime.has_value() == command.stillFrame.has_value())
       throw UsageError("'still' needs either --time SECONDS or --frame N", name);
@@ -312,7 +331,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   Command help;
   help.kind = CommandKind::kHelp;
   help.helpText = std::string(kMainHelp);
-  if (args.empty()) throw UsageError("no command given (render, still or info)");
+  if (args.empty()) throw UsageError("no command given (render, still, info or setup)");
   const std::string& first = args.front();
   if (first == "--help" || first == "-h" || first == "help") {
     if (first == "help" && args.size() > 1) {
@@ -330,7 +349,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   for (const SubcommandSpec& sub : kSubcommands)
     if (sub.name == first) return ParseSubcommand(sub, {args.begin() + 1, args.end()});
   if (first.starts_with("-")) throw UsageError("unknown option '" + first + "' (a command comes first)");
-  throw UsageError("unknown command '" + first + "' (render, still or info)");
+  throw UsageError("unknown command '" + first + "' (render, still, info or setup)");
 }
 
 }  // namespace strobane_cli

@@ -89,7 +89,8 @@ class PngSequenceWriter : public MediaWriter {
   }
 
   void WritePicture(int64_t index, PreparedPicture picture) override {
-    WriteWholeFile(staging_->File(index), picture.bytes, target_.pattern.FrameName(index));
+    if (!picture.repeat) last_ = std::move(picture.bytes);
+    WriteWholeFile(staging_->File(index), last_, target_.pattern.FrameName(index));
     written_ = index + 1;
   }
 
@@ -110,6 +111,7 @@ class PngSequenceWriter : public MediaWriter {
   SequenceLock lock_;  // before the staging folder, released after it is gone
   std::optional<StagingFolder> staging_;
   int64_t written_ = 0;
+  std::vector<uint8_t> last_;  // the file of the last frame that was not a repeat
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "abi/selectors.h"
 #include "draw/drawing_surface.h"
 #include "layer_probes.h"
+#include "support/references.h"
 #include "timeline/leader_timeline.h"
 
 namespace {
@@ -21,6 +22,8 @@ using strobane::test::ColourChecksum;
 using strobane::test::TestServices;
 using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::MatchesPictureReference;
+using strobane::test::PictureTolerance;
 using strobane::test::OutputPath;
 using strobane::test::PixelAt;
 using strobane::test::WriteFramePng;
@@ -28,6 +31,9 @@ using strobane::test::WriteFramePng;
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr int32_t kSlotsPerSecond = 30;
+// Edges may be antialiased a little differently by another build of the
+// drawing library; a layer moved, missing or in another colour is not.
+constexpr PictureTolerance kAntialiasTolerance{8, 200};
 
 // Vivid colours, so that each layer shows which setting it follows.
 LeaderSettings VividSettings() {
@@ -47,6 +53,8 @@ struct Shot {
   int32_t second;
   int32_t slot;
   double fraction;
+  // Compared with a reference picture: one of each kind of antialiased frame.
+  bool referenced = false;
 };
 
 std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
@@ -68,11 +76,11 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   // Each numeral with the sweep a quarter turn on; 2 shows only at slot 0.
   for (int32_t second = 3; second <= 8; ++second)
     shots.push_back({"leader-" + std::to_string(second) + "-07-numeral-" + std::to_string(11 - second) + ".png",
-                     second, 7, 0.25});
+                     second, 7, 0.25, second == 3});
   shots.push_back({"leader-9-00-numeral-2.png", 9, 0, 0.0});
-  shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30});
-  shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8});
-  shots.push_back({"leader-10-27-cue-mark.png", 10, 27, 0.9});
+  shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30, true});
+  shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8, true});
+  shots.push_back({"leader-10-27-cue-mark.png", 10, 27, 0.9, true});
   return shots;
 }
 
@@ -103,6 +111,13 @@ TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
     TPixReference frame = NewTestFrame(kWidth, kHeight);
     ASSERT_EQ(DrawFrame(TestServices(), plan, settings, frame.get()), resultOK) << shot.file;
     EXPECT_TRUE(WriteFramePng(frame.get(), OutputPath(shot.file))) << shot.file;
+    // The drawing library antialiases strokes and the sweep's edges, so such
+    // frames are compared as pictures; the others have exact checksums in the
+    // per-frame references.
+    if (shot.referenced) {
+      ASSERT_TRUE(plan.drawSweep || plan.drawLinesAndTarget || plan.drawCueMark) << shot.file;
+      EXPECT_TRUE(MatchesPictureReference(frame.get(), "draw/references/" + shot.file, kAntialiasTolerance));
+    }
 
     const auto [earlier, fresh] = pictures.emplace(ColourChecksum(frame.get()), shot.file);
     EXPECT_TRUE(fresh) << shot.file << " looks the same as " << earlier->second;
