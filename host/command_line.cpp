@@ -41,7 +41,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 35> kOptions = {{
+constexpr std::array<OptionSpec, 37> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -89,7 +89,7 @@ constexpr std::array<OptionSpec, 35> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
     {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core)", kRender,
+    {"threads", 'j', Arity::kValue, "N", "frames drawn at once, and the encoder's threads (default: every core the memory allows)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
     {"null", 0, Arity::kOptionalValue, "convert",
      "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
@@ -106,6 +106,12 @@ constexpr std::array<OptionSpec, 35> kOptions = {{
          throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
        s.command.proresEncoder = std::string(v);
      }},
+    {"reuse", 0, Arity::kSwitch, "",
+     "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
+     [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
+    {"memory", 0, Arity::kValue, "SIZE",
+     "memory for frames, pictures and the frame cache, e.g. 512M or 4G (default 1G): sets the default --threads", kRender,
+     [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
     {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
      [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
     {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,

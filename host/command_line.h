@@ -39,6 +39,8 @@ struct Command {
   int threads = 0;  // 0: every core
   NullOutput nullOutput = NullOutput::kNone;
   bool raw = false;  // OUT takes raw bgrx frames
+  bool reuseRepeats = true;  // a frame like the one before reuses its picture
+  uint64_t memory = 0;  // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
   SoundShape sound;  // channels and the blip's peak level
   bool quiet = false;

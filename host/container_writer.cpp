@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -106,6 +107,10 @@ class ContainerWriter : public MediaWriter {
     output_.reset(output);
     packet_.reset(av_packet_alloc());
     if (videoCodec != nullptr) OpenVideo(videoCodec, threads);
+    // Every ProRes packet stands alone: a repeated frame's packet is the
+    // packet of the frame it repeats.
+    reusePackets_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    lastPacket_.reset(av_packet_alloc());
     if (audioCodec != nullptr) OpenAudio(audioCodec);
     OpenOutput();
   }
@@ -118,7 +123,21 @@ class ContainerWriter : public MediaWriter {
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
+    if (prepared.repeat) {
+      if (reusePackets_) return RepeatPacket(index);
+      // Encoded again from the very same picture, for encoders whose
+      // frames depend on the frames before.
+      AvFramePtr again(av_frame_clone(lastPicture_.get()));
+      if (!again) throw Failure("out of memory");
+      again->pts = index;
+      return Send(video_.get(), videoStream_, again.get());
+    }
     prepared.picture->pts = index;
+    lastSource_ = index;
+    if (!reusePackets_) {
+      lastPicture_.reset(av_frame_clone(prepared.picture.get()));
+      if (!lastPicture_) throw Failure("out of memory");
+    }
     Send(video_.get(), videoStream_, prepared.picture.get());
   }
 
@@ -254,6 +273,26 @@ class ContainerWriter : public MediaWriter {
     Send(audio_.get(), audioStream_, frame.get());
   }
 
+  // A repeat of the last frame that was encoded: its packet again under the
+  // repeat's time, at once if that packet is out, else as soon as it is.
+  void RepeatPacket(int64_t index) {
+    if (writtenSource_ == lastSource_) return WriteCopy(index);
+    ++repeatsOwed_[lastSource_];
+  }
+
+  void WriteCopy(int64_t pts) {
+    AvPacketPtr copy(av_packet_clone(lastPacket_.get()));
+    if (!copy) throw Failure("out of memory");
+    copy->pts = copy->dts = pts;
+    WritePacket(video_.get(), videoStream_, copy.get());
+  }
+
+  void WritePacket(AVCodecContext* codec, AVStream* stream, AVPacket* packet) {
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    if (const int error = av_interleaved_write_frame(output_.get(), packet); error < 0) throw WriteFailure(error);
+  }
+
   // One frame in (null: flush), every packet that comes out written.
   void Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
     if (const int error = avcodec_send_frame(codec, frame); error < 0)
@@ -262,10 +301,19 @@ class ContainerWriter : public MediaWriter {
       const int result = avcodec_receive_packet(codec, packet_.get());
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
       if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
-      av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
-      packet_->stream_index = stream->index;
-      if (const int error = av_interleaved_write_frame(output_.get(), packet_.get()); error < 0)
-        throw WriteFailure(error);
+      const bool keep = reusePackets_ && codec == video_.get();
+      const int64_t pts = packet_->pts;
+      if (keep) {
+        av_packet_unref(lastPacket_.get());
+        if (av_packet_ref(lastPacket_.get(), packet_.get()) < 0) throw Failure("out of memory");
+      }
+      WritePacket(codec, stream, packet_.get());
+      if (!keep) continue;
+      writtenSource_ = pts;
+      if (auto owed = repeatsOwed_.find(pts); owed != repeatsOwed_.end()) {
+        for (int k = 1; k <= owed->second; ++k) WriteCopy(pts + k);
+        repeatsOwed_.erase(owed);
+      }
     }
   }
 
@@ -281,6 +329,12 @@ class ContainerWriter : public MediaWriter {
   AvCodecContextPtr audio_;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
+  bool reusePackets_ = false;
+  int64_t lastSource_ = -1;     // the last frame that was not a repeat
+  int64_t writtenSource_ = -1;  // the frame whose packet was written last
+  AvPacketPtr lastPacket_;
+  AvFramePtr lastPicture_;      // without packet reuse
+  std::map<int64_t, int> repeatsOwed_;  // frame → repeats waiting for its packet
   std::vector<float> pending_;
   size_t audioChunk_ = 4096;
   int64_t samplesSent_ = 0;

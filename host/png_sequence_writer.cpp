@@ -41,7 +41,8 @@ class PngSequenceWriter : public MediaWriter {
 
   void WritePicture(int64_t index, PreparedPicture picture) override {
     StagedFile file(target_.pattern.FrameName(index));
-    file.Write(picture.bytes.data(), picture.bytes.size());
+    if (!picture.repeat) last_ = std::move(picture.bytes);
+    file.Write(last_.data(), last_.size());
     file.Commit();
     written_.push_back(file.finalPath());
   }
@@ -53,6 +54,7 @@ class PngSequenceWriter : public MediaWriter {
   OutputTarget target_;
   LeaderFormat format_;
   std::vector<std::string> written_;
+  std::vector<uint8_t> last_;  // the file of the last frame that was not a repeat
   bool finished_ = false;
 };
 

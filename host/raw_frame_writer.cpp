@@ -50,7 +50,8 @@ class RawFrameWriter : public MediaWriter {
   std::unique_ptr<PicturePreparer> NewPreparer() const override { return std::make_unique<RawPreparer>(format_.size); }
 
   void WritePicture(int64_t, PreparedPicture picture) override {
-    WriteFully(descriptor_, picture.bytes.data(), picture.bytes.size(), Name());
+    if (!picture.repeat) last_ = std::move(picture.bytes);
+    WriteFully(descriptor_, last_.data(), last_.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
   void Finish() override {
@@ -64,6 +65,7 @@ class RawFrameWriter : public MediaWriter {
   LeaderFormat format_;
   std::optional<StagedFile> staged_;
   int descriptor_ = STDOUT_FILENO;
+  std::vector<uint8_t> last_;
 };
 
 class NothingPreparer : public PicturePreparer {
@@ -87,6 +89,7 @@ class NullWriter : public MediaWriter {
       : convert_(target.kind == OutputKind::kNullConvert), format_(format) {}
   bool wantsPictures() const override { return true; }
   bool wantsSound() const override { return false; }
+  bool reusesRepeats() const override { return convert_; }
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
     if (convert_) return std::make_unique<ConvertThenDropPreparer>(format_.size, format_.aspect);
     return std::make_unique<NothingPreparer>();

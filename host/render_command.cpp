@@ -16,12 +16,14 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/memory_plan.h"
 #include "host/output_target.h"
 #include "host/overwrite_check.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
 #include "host/progress_report.h"
 #include "host/raw_frame_writer.h"
+#include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
@@ -118,7 +120,11 @@ int RunRender(const Command& command) {
   if (command.progressTo == "-" && target.toStandardOutput())
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
                      "render");
-  const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
+                                     target.kind, command.threads, cores);
+  const int threads = plan.threads;
+  tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
   LoadedClip clip = LoadClip(command);
   const ClipSession& session = *clip.session;
@@ -155,15 +161,27 @@ int RunRender(const Command& command) {
   };
 
   if (pictures) {
-    const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
+    const ScheduleShape shape{description.frameCount, threads, plan.window};
     // Each worker draws every frame it takes into one buffer of its own: the
     // frame cache keeps copies, and a prepared picture never points into it.
+    RepeatDetector repeats;
+    const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
       auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
-      return [&session, preparer, frame](int64_t index) {
-        session.RequestFrame(index, frame->get());
-        return preparer->Prepare(frame->get());
+      return [&session, &format, &repeats, findRepeats, preparer, frame](int64_t index) {
+        try {
+          session.RequestFrame(index, frame->get());
+          if (findRepeats && repeats.IsRepeat(index, DigestOf(frame->get(), format.size.width, format.size.height))) {
+            PreparedPicture repeat;
+            repeat.repeat = true;
+            return repeat;
+          }
+          return preparer->Prepare(frame->get());
+        } catch (...) {
+          if (findRepeats) repeats.Abandon(std::current_exception());
+          throw;
+        }
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {

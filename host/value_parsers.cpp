@@ -226,6 +226,30 @@ int32_t ParseSampleRate(std::string_view text) {
   return *rate;
 }
 
+uint64_t ParseMemory(std::string_view text) {
+  const auto bad = [&] {
+    return UsageError("bad memory size " + Quoted(text) + ": expected e.g. 512M or 2G (at least 64M)");
+  };
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  const auto number = ParseWhole<uint64_t>(text.substr(0, digits));
+  if (digits == 0 || !number) throw bad();
+  std::string unit(text.substr(digits));
+  for (char& c : unit) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (unit.ends_with("IB")) unit.resize(unit.size() - 2);
+  else if (unit.ends_with("B")) unit.resize(unit.size() - 1);
+  int shift = 0;
+  if (unit == "K") shift = 10;
+  else if (unit == "M") shift = 20;
+  else if (unit == "G") shift = 30;
+  else if (unit == "T") shift = 40;
+  else if (!unit.empty()) throw bad();
+  if (*number > (uint64_t{1} << 50) >> shift) throw bad();
+  const uint64_t bytes = *number << shift;
+  if (bytes < (uint64_t{64} << 20)) throw bad();
+  return bytes;
+}
+
 int ParseThreads(std::string_view text) {
   const auto threads = ParseWhole<int>(text);
   if (!threads || *threads < 1 || *threads > 1024)
