@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,7 +75,8 @@ class Y4mWriter : public MediaWriter {
     WriteFully(descriptor_, last_.data(), last_.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {
+  void Finish(const std::function<void()>& beforeCommit) override {
+    beforeCommit();
     if (staged_) staged_->Commit();
   }
 
