@@ -207,6 +207,8 @@ class ContainerWriter : public MediaWriter {
     videoStream_ = NewStream(c);
     videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
     videoStream_->avg_frame_rate = c->framerate;
+    // A timecode track in .mov and .mp4, the TIMECODE tag in .mkv.
+    if (!options_.timecode.empty()) av_dict_set(&videoStream_->metadata, "timecode", options_.timecode.c_str(), 0);
   }
 
   // Encoders with a list of sample rates take only those.
