@@ -2,6 +2,8 @@
 // test's X display, operated with real input events.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -39,10 +41,14 @@ size_t LineCount(const std::string& text) {
 class SetupWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("setup-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    // Unique to this run: other runs of these tests may share the folder.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) {
+      if (c == '/') c = '-';
+    }
+    std::string pattern = (fs::path(::testing::TempDir()) / ("setup-window-" + name + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
     view_ = LaidOutSetupDialog();
   }
   void TearDown() override { fs::remove_all(folder_); }
