@@ -6,11 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "abi/selectors.h"
+#include "artwork/artwork_key.h"
 #include "artwork/artwork_mask.h"
-#include "draw/drawing_surface.h"
-#include "entry/selectors.h"
-#include "entry/suite_registry.h"
-#include "timeline/cache_keys.h"
+#include "frames/tpix_holders.h"
 
 namespace {
 
@@ -18,34 +17,23 @@ namespace {
 constexpr int32_t kRawBufferKind = 2;
 constexpr int32_t kRawBufferOption = 1;
 
-// One reference to a host frame buffer, dropped at the end of the scope.
-class BufferReference {
- public:
-  explicit BufferReference(TPixHandle buffer) : buffer_(buffer) {}
-  BufferReference(const BufferReference&) = delete;
-  BufferReference& operator=(const BufferReference&) = delete;
-  ~BufferReference() { tpixDispose(buffer_); }
-  uint8_t* data() const { return static_cast<uint8_t*>(buffer_->pixels); }
-  TPixHandle get() const { return buffer_; }
-
- private:
-  TPixHandle buffer_;
-};
-
-// Null when the creator refuses.
-TPixHandle CreateMaskBuffer(const TPixCreatorSuite& creator, uint32_t bytes) {
-  TPixHandle buffer = nullptr;
-  const int32_t result = creator.CreateRawBuffer(&buffer, kRawBufferKind, kRawBufferFormat, kRawBufferOption,
+// Empty when the creator refuses.
+TPixReference CreateMaskBuffer(const TPixCreatorSuite& creator, uint32_t bytes) {
+  TPixReference buffer;
+  const int32_t result = creator.CreateRawBuffer(buffer.out(), kRawBufferKind, kRawBufferFormat, kRawBufferOption,
                                                  kRawBufferOption, kRawBufferOption, kRawBufferOption, bytes);
-  return result == 0 ? buffer : nullptr;
+  if (result != 0) buffer.reset();
+  return buffer;
 }
+
+uint8_t* MaskBytes(const TPixReference& buffer) { return static_cast<uint8_t*>(buffer.get()->pixels); }
 
 }  // namespace
 
-int32_t DrawArtworkWithSuites(const DrawingSurface& surface, const char* artworkName, uint32_t colour,
-                              uint8_t placement, const TPixCacheSuite* cache, const TPixCreatorSuite* creator) {
-  const int32_t width = surface.pixelWidth;
-  const int32_t height = surface.height;
+int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char* artworkName, uint32_t colour,
+                    uint8_t placement) {
+  const int32_t width = frame->bounds.right - frame->bounds.left;
+  const int32_t height = frame->bounds.bottom - frame->bounds.top;
   if (width <= 0 || height <= 0) return resultOK;
 
   KeyText key;
@@ -54,35 +42,32 @@ int32_t DrawArtworkWithSuites(const DrawingSurface& surface, const char* artwork
   const uint64_t maskBytes = static_cast<uint64_t>(kMaskScale) * static_cast<uint64_t>(height) * stride;
   if (maskBytes > std::numeric_limits<uint32_t>::max()) return resultDrawFailed;
 
+  const TPixCacheSuite* cache = services.cache;
   if (cache != nullptr) {
-    TPixHandle found = nullptr;
-    cache->FindFrame(key.text, &found);
-    if (found != nullptr) {
-      const BufferReference mask(found);
-      CompositeArtworkMask(surface.frame, mask.data(), stride, width, height, colour);
+    TPixReference found;
+    cache->FindFrame(key.text, found.out());
+    if (found) {
+      CompositeArtworkMask(frame, MaskBytes(found), stride, width, height, colour);
       return resultOK;
     }
   }
 
-  if (creator == nullptr) {
+  if (services.creator == nullptr) {
     // Nowhere to keep it: build it in memory of our own and use it once.
     std::vector<uint8_t> mask(maskBytes, 0);
-    if (const int32_t result = LoadArtworkMask(surface, artworkName, mask.data(), placement)) return result;
-    CompositeArtworkMask(surface.frame, mask.data(), stride, width, height, colour);
+    if (const int32_t result = LoadArtworkMask(services.module, width, height, artworkName, mask.data(), placement))
+      return result;
+    CompositeArtworkMask(frame, mask.data(), stride, width, height, colour);
     return resultOK;
   }
 
-  TPixHandle created = CreateMaskBuffer(*creator, static_cast<uint32_t>(maskBytes));
-  if (created == nullptr) return resultDrawFailed;
-  const BufferReference mask(created);
+  const TPixReference mask = CreateMaskBuffer(*services.creator, static_cast<uint32_t>(maskBytes));
+  if (!mask) return resultDrawFailed;
   // The host's memory may hold anything; a missing image must draw nothing.
-  std::memset(mask.data(), 0, maskBytes);
-  if (const int32_t result = LoadArtworkMask(surface, artworkName, mask.data(), placement)) return result;
+  std::memset(MaskBytes(mask), 0, maskBytes);
+  if (const int32_t result = LoadArtworkMask(services.module, width, height, artworkName, MaskBytes(mask), placement))
+    return result;
   if (cache != nullptr) cache->AddFrame(key.text, mask.get());
-  CompositeArtworkMask(surface.frame, mask.data(), stride, width, height, colour);
+  CompositeArtworkMask(frame, MaskBytes(mask), stride, width, height, colour);
   return resultOK;
-}
-
-int32_t DrawArtwork(const DrawingSurface& surface, const char* artworkName, uint32_t colour, uint8_t placement) {
-  return DrawArtworkWithSuites(surface, artworkName, colour, placement, CacheSuite(), CreatorSuite());
 }

@@ -3,21 +3,18 @@
 #pragma once
 #include <cstdint>
 
-#include "frames/host_suites.h"
-
-struct DrawingSurface;
+#include "abi/frame_services.h"
+#include "frames/tpix.h"
 
 enum ArtworkPlacement : uint8_t {
   kPlacementWholeFrame = 0,
   kPlacementNumeral = 1,
 };
 
-// 0 when composited, resultDrawFailed when no mask buffer could be made.
-int32_t DrawArtwork(const DrawingSurface& surface, const char* artworkName, uint32_t colour,
+// Blends the named artwork into the frame, whose pixels the caller holds
+// locked. Without a cache the mask is built and composited but not kept;
+// without a creator too, it is built in memory of the module's own. 0 when
+// composited (or when there is nothing to draw into), resultDrawFailed when
+// no mask buffer or scratch canvas could be made.
+int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char* artworkName, uint32_t colour,
                     uint8_t placement);
-
-// DrawArtwork with the host's suites given. Without a cache the mask is built
-// and composited but not kept; without a creator too, it is built in memory
-// of the module's own.
-int32_t DrawArtworkWithSuites(const DrawingSurface& surface, const char* artworkName, uint32_t colour,
-                              uint8_t placement, const TPixCacheSuite* cache, const TPixCreatorSuite* creator);

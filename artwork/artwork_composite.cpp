@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "abi/colour_word.h"
 #include "artwork/artwork_mask.h"
 
 namespace {
@@ -24,9 +25,7 @@ struct CoverageEntry {
 };
 
 std::array<CoverageEntry, kCoverageLevels> BuildCoverageTable(uint32_t colour) {
-  const uint32_t red = colour & 0xFFu;
-  const uint32_t green = (colour >> 8) & 0xFFu;
-  const uint32_t blue = (colour >> 16) & 0xFFu;
+  const auto [red, green, blue] = SplitColourWord(colour);
   std::array<CoverageEntry, kCoverageLevels> table{};
   for (uint32_t k = 0; k < kCoverageLevels; ++k) {
     const uint32_t weight = kFullWeight * k / (kCoverageLevels - 1);

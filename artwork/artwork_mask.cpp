@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
+#include "abi/selectors.h"
 #include "artwork/artwork_cache.h"
 #include "artwork/gdi_holders.h"
-#include "draw/drawing_surface.h"
-#include "entry/module_object.h"
 
 namespace {
 
@@ -32,34 +31,39 @@ ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_
           static_cast<int32_t>(height)};
 }
 
-int32_t LoadArtworkMask(const DrawingSurface& surface, const char* artworkName, uint8_t* destination,
-                        uint8_t placement) {
-  const int32_t canvasWidth = kMaskScale * surface.pixelWidth;
-  const int32_t canvasHeight = kMaskScale * surface.height;
+int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName,
+                        uint8_t* destination, uint8_t placement) {
+  const int32_t canvasWidth = kMaskScale * width;
+  const int32_t canvasHeight = kMaskScale * height;
+  MemoryDeviceContext scratchContext;
+  if (scratchContext.get() == nullptr) return resultDrawFailed;
+  const OwnedBitmap scratch(CreateBitmap(canvasWidth, canvasHeight, 1, 1, nullptr));
+  if (scratch.get() == nullptr) return resultDrawFailed;
+  const ScopedSelection scratchSelection(scratchContext.get(), scratch.get());
   const RECT whole{0, 0, canvasWidth, canvasHeight};
-  FillRect(surface.deviceContext, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(scratchContext.get(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
   MemoryDeviceContext imageContext;
   if (imageContext.get() == nullptr) return 0;
   if (artworkName == nullptr) return 0;
-  OwnedBitmap image(LoadBitmapA(ThisModule().GetNativeModule(), artworkName));
+  OwnedBitmap image(LoadBitmapA(module, artworkName));
   if (image.get() == nullptr) return 0;
 
   BITMAP imageInfo{};
   GetObjectW(image.get(), sizeof imageInfo, &imageInfo);
   {
     ScopedSelection selection(imageContext.get(), image.get());
-    const ArtworkRect target = ArtworkPlacementRect(surface.pixelWidth, surface.height, imageInfo.bmWidth,
-                                                    imageInfo.bmHeight, placement);
-    StretchBlt(surface.deviceContext, target.left, target.top, target.width, target.height, imageContext.get(), 0,
+    const ArtworkRect target =
+        ArtworkPlacementRect(width, height, imageInfo.bmWidth, imageInfo.bmHeight, placement);
+    StretchBlt(scratchContext.get(), target.left, target.top, target.width, target.height, imageContext.get(), 0,
                0, imageInfo.bmWidth, imageInfo.bmHeight, SRCCOPY);
   }
 
   BITMAP scratchInfo{};
-  GetObjectW(surface.scratchBitmap, sizeof scratchInfo, &scratchInfo);
+  GetObjectW(scratch.get(), sizeof scratchInfo, &scratchInfo);
   // Never more than the destination holds, whatever the bitmap reports.
   const int64_t reported = static_cast<int64_t>(scratchInfo.bmHeight) * scratchInfo.bmWidthBytes;
-  const int64_t capacity = static_cast<int64_t>(canvasHeight) * ArtworkMaskStride(surface.pixelWidth);
-  GetBitmapBits(surface.scratchBitmap, static_cast<LONG>(std::clamp<int64_t>(reported, 0, capacity)), destination);
+  const int64_t capacity = static_cast<int64_t>(canvasHeight) * ArtworkMaskStride(width);
+  GetBitmapBits(scratch.get(), static_cast<LONG>(std::clamp<int64_t>(reported, 0, capacity)), destination);
   return 0;
 }

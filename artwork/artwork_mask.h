@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "frames/tpix.h"
-
-struct DrawingSurface;
+#include "gdi/win32.h"
 
 // Mask pixels per frame pixel along each axis.
 constexpr int32_t kMaskScale = 4;
@@ -29,12 +28,13 @@ struct ArtworkRect {
 ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_t imageWidth,
                                  int32_t imageHeight, uint8_t placement);
 
-// Scales the named image onto the surface's scratch canvas and copies the
-// canvas into the destination (4H x stride bytes). The destination is left
-// unwritten when there is no name, no such image or no second device
-// context. Always 0.
-int32_t LoadArtworkMask(const DrawingSurface& surface, const char* artworkName, uint8_t* destination,
-                        uint8_t placement);
+// Scales the named image of the module's resources onto a one-bit scratch
+// canvas of 4W x 4H pixels and copies the canvas into the destination
+// (4H x stride bytes). The destination is left unwritten when there is no
+// name, no such image or no device context for the image. 0, or
+// resultDrawFailed when the scratch canvas cannot be made.
+int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName,
+                        uint8_t* destination, uint8_t placement);
 
 // Blends the colour into the frame's W x H pixels in place, each weighted by
 // how many of its 4 x 4 mask bits are set. Reads no byte outside the mask's

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "abi/selectors.h"
 #include "audio/cue_blip_params.h"
 #include "audio/cue_blip_schedule.h"
-#include "entry/selectors.h"
 
 namespace {
 
@@ -67,8 +67,7 @@ void RenderBlipSecond(float* out, int64_t offset, int64_t count,
 
 }  // namespace
 
-int32_t RenderCueBlipAudio(const HostStdParams* /*hostParams*/,
-                           const AudioBlockRequest* request) {
+int32_t RenderCueBlipAudio(const AudioBlockRequest* request) {
   if (request == nullptr) return resultBadRequest;
   if (request->settings == nullptr) return resultNoSettings;
   float* const* const buffers = request->buffers;

@@ -1,8 +1,7 @@
 // Derives a clip's cue-blip parameters from its sample rate.
 #include "audio/cue_blip_params.h"
 
-#include <cmath>
-#include <limits>
+#include "abi/int32_conversions.h"
 
 namespace {
 
@@ -14,15 +13,6 @@ constexpr double kAttackSeconds = 0.005;
 constexpr double kSustainSeconds = 0.04;
 constexpr double kReleaseSeconds = 0.005;
 
-// Truncation toward zero that saturates instead of overflowing, so that an
-// absurd host rate (huge, infinite, NaN) cannot make the conversion undefined.
-int32_t TruncateToInt32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 CueBlipParams MakeCueBlipParams(float sampleRate) {
@@ -33,8 +23,8 @@ CueBlipParams MakeCueBlipParams(float sampleRate) {
   const float step = kTwoPiKilohertz / sampleRate;
   params.phaseStep = static_cast<double>(step);
   const double rate = static_cast<double>(sampleRate);
-  params.attackSamples = TruncateToInt32(rate * kAttackSeconds);
-  params.sustainSamples = TruncateToInt32(rate * kSustainSeconds);
-  params.releaseSamples = TruncateToInt32(rate * kReleaseSeconds);
+  params.attackSamples = TruncateToInt32Saturated(rate * kAttackSeconds);
+  params.sustainSamples = TruncateToInt32Saturated(rate * kSustainSeconds);
+  params.releaseSamples = TruncateToInt32Saturated(rate * kReleaseSeconds);
   return params;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 
 struct CueBlipFlags {
   bool onTwo;         // cueBlipOn2

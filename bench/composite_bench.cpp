@@ -8,6 +8,7 @@
 #include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 
 namespace {
 
@@ -40,18 +41,16 @@ std::vector<uint8_t> NumeralLikeMask() {
 
 void BM_CompositeNumeral1080(benchmark::State& state) {
   const std::vector<uint8_t> mask = NumeralLikeMask();
-  const TRect bounds{0, 0, kWidth, kHeight};
-  TPixHandle frame = tpixNew(&bounds);
-  if (frame == nullptr) {
+  const TPixReference frame = NewTPix(kWidth, kHeight);
+  if (!frame) {
     state.SkipWithError("no frame");
     return;
   }
-  tpixFillRect(frame, nullptr, 0xDADADA);
+  tpixFillRect(frame.get(), nullptr, 0xDADADA);
   for (auto _ : state) {
-    CompositeArtworkMask(frame, mask.data(), ArtworkMaskStride(kWidth), kWidth, kHeight, 0x000000);
+    CompositeArtworkMask(frame.get(), mask.data(), ArtworkMaskStride(kWidth), kWidth, kHeight, 0x000000);
     benchmark::ClobberMemory();
   }
-  tpixDispose(frame);
   const double pixels = static_cast<double>(state.iterations()) * kWidth * kHeight;
   state.counters["Mpixel/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "abi/leader_settings.h"
 #include "audio/cue_blip_audio.h"
 #include "audio/cue_blip_params.h"
-#include "entry/leader_settings.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void RenderWholeTrack(benchmark::State& state, bool atAllSeconds) {
   for (auto _ : state) {
     for (int64_t position = 0; position < kClipSamples; position += kBlockSamples) {
       request.position = position;
-      benchmark::DoNotOptimize(RenderCueBlipAudio(nullptr, &request));
+      benchmark::DoNotOptimize(RenderCueBlipAudio(&request));
       benchmark::ClobberMemory();
     }
   }
@@ -55,7 +55,7 @@ void BM_CueBlipOneBlip(benchmark::State& state) {
   request.params = &params;
   request.settings = &settings;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RenderCueBlipAudio(nullptr, &request));
+    benchmark::DoNotOptimize(RenderCueBlipAudio(&request));
     benchmark::ClobberMemory();
   }
   const double samples = static_cast<double>(state.iterations()) * buffer.size();

@@ -1,10 +1,11 @@
 // Whole-leader rendering through the frame selector, as a host drives it.
 #include <benchmark/benchmark.h>
 
-#include "entry/host_records.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "entry/suite_registry.h"
+#include "frames/tpix_holders.h"
 
 namespace {
 
@@ -27,17 +28,15 @@ void BM_FullLeader(benchmark::State& state) {
   RegisterSuiteBroker(tpixSuiteBroker());
   const int32_t width = static_cast<int32_t>(state.range(0));
   const int32_t height = static_cast<int32_t>(state.range(1));
-  const TRect bounds{0, 0, width, height};
-  TPixHandle frame = tpixNew(&bounds);
+  const TPixReference frame = NewTPix(width, height);
   LeaderSettings settings;
   FillDefaultSettings(settings);
   for (auto _ : state) {
     tpixCacheFlush();
     for (int32_t i = 0; i < kLeaderFrames; ++i) {
-      if (RequestAt(frame, settings, i) != resultOK) state.SkipWithError("frame request failed");
+      if (RequestAt(frame.get(), settings, i) != resultOK) state.SkipWithError("frame request failed");
     }
   }
-  tpixDispose(frame);
   tpixCacheFlush();
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(kLeaderFrames) * state.iterations(), benchmark::Counter::kIsRate);
@@ -47,13 +46,11 @@ BENCHMARK(BM_FullLeader)->Args({720, 480})->Args({1920, 1080})->Unit(benchmark::
 // One countdown frame with sweep, lines, target and numeral (mask cached).
 void BM_SweepFrame(benchmark::State& state) {
   RegisterSuiteBroker(tpixSuiteBroker());
-  const TRect bounds{0, 0, 1920, 1080};
-  TPixHandle frame = tpixNew(&bounds);
+  const TPixReference frame = NewTPix(1920, 1080);
   LeaderSettings settings;
   FillDefaultSettings(settings);
   tpixCacheFlush();
-  for (auto _ : state) benchmark::DoNotOptimize(RequestAt(frame, settings, 228));
-  tpixDispose(frame);
+  for (auto _ : state) benchmark::DoNotOptimize(RequestAt(frame.get(), settings, 228));
   tpixCacheFlush();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -8,7 +8,7 @@ set_target_properties(strobane_core PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
 # Each folder's sources belong to the module; resources/ embeds data files.
-foreach(dir entry timeline draw artwork audio dialog)
+foreach(dir abi entry dialog timeline draw artwork audio)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   target_sources(strobane_core PRIVATE ${dir_sources})
 endforeach()
@@ -22,4 +22,4 @@ set_target_properties(strobane PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/entry/exports.map)
 target_link_options(strobane PRIVATE
-  -Wl,--version-script=${CMAKE_SOURCE_DIR}/entry/exports.map -Wl,--no-undefined)
+  -Wl,--version-script=${CMAKE_SOURCE_DIR}/entry/exports.map ${STROBANE_NO_UNDEFINED})

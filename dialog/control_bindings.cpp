@@ -1,5 +1,6 @@
 #include "dialog/control_bindings.h"
 
+#include "abi/colour_word.h"
 #include "core/text_conversion.h"
 #include "dialog/leader_setup_dialog.h"
 #include "inkwell/colour.h"
@@ -11,19 +12,19 @@ namespace {
 constexpr float kSixteenBitMaximum = 65535.0f;
 constexpr uint32_t kByteToSixteenBits = 257;
 
-float Channel(uint32_t word, int byte) {
-  const uint32_t value = (word >> (8 * byte)) & 0xFF;
-  return static_cast<float>(value * kByteToSixteenBits) / kSixteenBitMaximum;
+float SwatchChannel(uint32_t byte) {
+  return static_cast<float>(byte * kByteToSixteenBits) / kSixteenBitMaximum;
 }
 
 }  // namespace
 
-moxui::inkwell::ColorRGBA ColorToRGBA(uint32_t word) {
-  return {Channel(word, 0), Channel(word, 1), Channel(word, 2), 1.0f};
+moxui::inkwell::ColorRGBA SwatchColourFromWord(uint32_t word) {
+  const ColourBytes bytes = SplitColourWord(word);
+  return {SwatchChannel(bytes.red), SwatchChannel(bytes.green), SwatchChannel(bytes.blue), 1.0f};
 }
 
 moxui::UI_Swatch::ColorRef SwatchColour(uint32_t word) {
-  return moxui::UI_Swatch::ColorRef::Adopt(new moxui::inkwell::UnManagedRGBA(ColorToRGBA(word)));
+  return moxui::UI_Swatch::ColorRef::Adopt(new moxui::inkwell::UnManagedRGBA(SwatchColourFromWord(word)));
 }
 
 void OnSwatchChanged(moxui::UI_ControlChangedMessage*, ColourWordRef colour, const std::string& promptKey,

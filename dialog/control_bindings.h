@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "inkwell/inkwell.h"
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
@@ -21,7 +21,7 @@ struct ColourWordRef {
 
 // Red, green and blue of bytes 0, 1 and 2 as (byte × 257) / 65535 in single
 // precision; alpha 1; byte 3 ignored.
-moxui::inkwell::ColorRGBA ColorToRGBA(uint32_t word);
+moxui::inkwell::ColorRGBA SwatchColourFromWord(uint32_t word);
 
 // A swatch's colour object for the word.
 moxui::UI_Swatch::ColorRef SwatchColour(uint32_t word);

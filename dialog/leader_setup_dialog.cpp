@@ -30,10 +30,10 @@ moxui::ChangeFunctionPtr ChangeFunction(Handler handler) {
 
 }  // namespace
 
-LeaderSetupDialog::LeaderSetupDialog(const HostStdParams* hostParams, const std::u16string& baseName,
+LeaderSetupDialog::LeaderSetupDialog(const FrameServices& services, const std::u16string& baseName,
                                      moxui::inkwell::SupplierInterface* supplier, moxui::UI_Node* parent,
                                      LeaderSettings* settings, uint8_t* cancelled)
-    : UI_Loom(baseName, supplier, parent), hostParams(hostParams), settings(settings), cancelled(cancelled) {}
+    : UI_Loom(baseName, supplier, parent), services(services), settings(settings), cancelled(cancelled) {}
 
 LeaderSetupDialog::~LeaderSetupDialog() {
   // The image refers to the memory, so it goes first.

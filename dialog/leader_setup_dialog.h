@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/host_records.h"
+#include "abi/frame_services.h"
+#include "abi/host_records.h"
 #include "inkwell/inkwell.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_view.h"
@@ -21,7 +22,7 @@ struct PreviewBuffer {
 
 class LeaderSetupDialog : public moxloom::UI_Loom {
  public:
-  LeaderSetupDialog(const HostStdParams* hostParams, const std::u16string& baseName,
+  LeaderSetupDialog(const FrameServices& services, const std::u16string& baseName,
                     moxui::inkwell::SupplierInterface* supplier, moxui::UI_Node* parent, LeaderSettings* settings,
                     uint8_t* cancelled);
   LeaderSetupDialog(const LeaderSetupDialog&) = delete;
@@ -47,7 +48,7 @@ class LeaderSetupDialog : public moxloom::UI_Loom {
   moxui::CountedRef<Control> LookupControl(const std::string& identifier) const;
   void CloseView();
 
-  const HostStdParams* hostParams;
+  FrameServices services;
   LeaderSettings* settings;
   uint8_t* cancelled;
   moxui::CountedRef<moxui::UI_Button> okButton;

@@ -6,6 +6,7 @@
 
 #include "core/memory_recycler.h"
 #include "dialog/leader_setup_dialog.h"
+#include "frames/tpix_holders.h"
 #include "timeline/frame_request.h"
 
 namespace {
@@ -14,35 +15,6 @@ namespace {
 constexpr int32_t kPreviewFrameTime = 228;
 constexpr int32_t kPreviewTimeScale = 30;
 constexpr int32_t kBytesPerPixel = 4;
-
-// One new frame buffer, disposed at the end of the refresh.
-class PreviewFrame {
- public:
-  PreviewFrame(int32_t width, int32_t height) {
-    const TRect bounds{0, 0, width, height};
-    frame_ = tpixNew(&bounds);
-  }
-  PreviewFrame(const PreviewFrame&) = delete;
-  PreviewFrame& operator=(const PreviewFrame&) = delete;
-  ~PreviewFrame() { tpixDispose(frame_); }
-  TPixHandle get() const { return frame_; }
-
- private:
-  TPixHandle frame_ = nullptr;
-};
-
-class LockedPixels {
- public:
-  explicit LockedPixels(TPixHandle frame) : frame_(frame) { tpixLockPixels(frame_); }
-  LockedPixels(const LockedPixels&) = delete;
-  LockedPixels& operator=(const LockedPixels&) = delete;
-  ~LockedPixels() { tpixUnlockPixels(frame_); }
-  const uint8_t* Pixels() const { return static_cast<const uint8_t*>(tpixGetPixels(frame_)); }
-  int32_t RowBytes() const { return tpixGetRowbytes(frame_); }
-
- private:
-  TPixHandle frame_;
-};
 
 }  // namespace
 
@@ -53,19 +25,19 @@ void LeaderSetupDialog::RefreshPreview() {
   const auto width = static_cast<int32_t>(bounds.width);
   const auto height = static_cast<int32_t>(bounds.height);
 
-  const PreviewFrame frame(width, height);
+  const TPixReference frame = NewTPix(width, height);
   // No frame: the preview stays as it was.
-  if (frame.get() == nullptr) return;
+  if (!frame) return;
   FrameRequest request{};
   request.destination = tpixGetPixels(frame.get());
   request.frame = frame.get();
   request.frameTime = kPreviewFrameTime;
   request.timeScale = kPreviewTimeScale;
   // When drawing fails the preview shows what the frame holds.
-  RequestFrame(hostParams, &request, settings);
+  RequestFrame(services, &request, settings);
 
   {
-    const LockedPixels locked(frame.get());
+    const TPixPixelLock locked(frame.get());
     previewPicture.reset();
     const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
     const size_t needed = rowBytes * static_cast<size_t>(height);
@@ -80,10 +52,10 @@ void LeaderSetupDialog::RefreshPreview() {
         // No picture until a later refresh gets memory.
       }
     }
-    if (previewBuffer.size >= needed && height > 0 && locked.Pixels() != nullptr) {
+    if (previewBuffer.size >= needed && height > 0 && locked.pixels() != nullptr) {
       auto* destination = static_cast<uint8_t*>(previewBuffer.memory);
       for (int32_t k = 0; k < height; ++k) {
-        const uint8_t* source = locked.Pixels() + static_cast<ptrdiff_t>(locked.RowBytes()) * (height - 1 - k);
+        const uint8_t* source = locked.pixels() + static_cast<ptrdiff_t>(locked.rowBytes()) * (height - 1 - k);
         std::memcpy(destination + rowBytes * static_cast<size_t>(k), source, rowBytes);
       }
     }

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "abi/frame_services.h"
+#include "abi/host_records.h"
 #include "inkwell/inkwell.h"
 #include "toolkit/ui_node.h"
 
-// The layout script resource of that name (type "loom") in this module;
+// The layout script resource of that name (type "loom") in the module;
 // empty when it is missing.
-std::vector<uint8_t> LoadLayoutScript(const std::u16string& name);
+std::vector<uint8_t> LoadLayoutScript(HMODULE module, const std::u16string& name);
 
 // Shows the dialog modally over 'parent' and edits 'settings' in place;
 // '*cancelled' ends as 1 when the user cancelled, and is left alone when the
-// module has no layout script.
-void RunLeaderSetupDialog(const HostStdParams* hostParams, LeaderSettings* settings,
+// module has no layout script. The preview draws with the services.
+void RunLeaderSetupDialog(const FrameServices& services, LeaderSettings* settings,
                           moxui::inkwell::SupplierInterface* supplier, moxui::UI_Node* parent, uint8_t* cancelled);

@@ -1,15 +1,14 @@
 #include "draw/drawing_surface.h"
 
-#include "artwork/artwork_cache.h"
-#include "draw/layers.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
-#include "timeline/frame_plan.h"
+#include <algorithm>
+
+#include "abi/colour_word.h"
+#include "abi/selectors.h"
+#include "draw/frame_layers.h"
 
 namespace {
 
 constexpr float kByteScale = 255.0f;
-constexpr int32_t kScratchScale = 4;  // scratch pixels per frame pixel, each axis
 
 // The host's rectangle utility: moves a rectangle by the offsets.
 void OffsetRect(TRect& rect, int32_t dx, int32_t dy) {
@@ -27,61 +26,29 @@ float AspectFromPacked(uint32_t packed) {
   return static_cast<float>(numerator) / static_cast<float>(denominator);
 }
 
-int32_t DrawLayers(const DrawingSurface& surface, const FramePlan& plan, const LeaderSettings& settings) {
-  tpixFillRect(surface.frame, nullptr, plan.background);
-  if (plan.drawSweep) DrawSweep(surface, settings.wipeColour, plan.sweepAngle);
-  if (plan.drawLinesAndTarget) DrawLinesAndTarget(surface, settings.lineColour, settings.targetColour);
-  if (plan.drawNumeral) {
-    if (const int32_t result = DrawNumeral(surface, settings.numeralColour, plan.numeral)) return result;
-  }
-  if (plan.artworkName != nullptr) {
-    if (const int32_t result = DrawArtwork(surface, plan.artworkName, plan.artworkColour, kPlacementWholeFrame))
-      return result;
-  }
-  if (plan.drawCueMark) DrawCueMark(surface);
-  return resultOK;
-}
-
 }  // namespace
 
-ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) { Build(frame); }
-
-ScopedDrawingSurface::~ScopedDrawingSurface() { Release(); }
-
-bool ScopedDrawingSurface::complete() const {
-  return surface_.deviceContext != nullptr && surface_.scratchBitmap != nullptr && surface_.frame != nullptr &&
-         surface_.supplier != nullptr && surface_.canvas != nullptr;
-}
-
-void ScopedDrawingSurface::Build(TPixHandle frame) {
-  surface_ = DrawingSurface{};
+ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) : lock_(frame) {
   TRect bounds = frame->bounds;
   OffsetRect(bounds, -bounds.left, -bounds.top);
-  surface_.pixelWidth = bounds.right;
-  surface_.height = bounds.bottom;
-  const float aspect = AspectFromPacked(tpixGetPixelAspectRatio(frame));
-  surface_.drawingWidth = static_cast<int32_t>(static_cast<float>(surface_.pixelWidth) * aspect + 0.5f);
-
-  surface_.deviceContext = CreateCompatibleDC(nullptr);
-  if (surface_.deviceContext == nullptr) return;
-  surface_.scratchBitmap =
-      CreateBitmap(kScratchScale * surface_.pixelWidth, kScratchScale * surface_.height, 1, 1, nullptr);
-  if (surface_.scratchBitmap == nullptr) return;
-  surface_.previousObject = SelectObject(surface_.deviceContext, surface_.scratchBitmap);
-
   surface_.frame = frame;
-  tpixLockPixels(frame);
+  surface_.pixelWidth = bounds.right;
+  surface_.drawing.height = bounds.bottom;
+  const float aspect = AspectFromPacked(tpixGetPixelAspectRatio(frame));
+  const float drawingWidth = static_cast<float>(surface_.pixelWidth) * aspect + 0.5f;
+  surface_.drawing.drawingWidth =
+      static_cast<int32_t>(std::clamp(drawingWidth, 0.0f, static_cast<float>(kMaxDrawingWidth)));
 
-  surface_.supplier = moxui::inkwell::NewOSSupplier();
-  if (surface_.supplier == nullptr) return;
-  auto* pixels = static_cast<uint8_t*>(tpixGetPixels(frame));
-  const int32_t rowBytes = tpixGetRowbytes(frame);
+  supplier_.reset(moxui::inkwell::NewOSSupplier());
+  if (supplier_ == nullptr) return;
+  const int32_t rowBytes = lock_.rowBytes();
   // Canvas row 0 is the top of the picture: the frame's last row in memory.
-  surface_.canvas = surface_.supplier->NewBufferCanvas(
-      surface_.pixelWidth, surface_.height, -rowBytes, moxui::inkwell::kPixelFormatBGRX,
-      pixels + static_cast<ptrdiff_t>(rowBytes) * (surface_.height - 1));
-  if (surface_.canvas == nullptr) return;
-  surface_.canvas->SetCanvasFlag(true);
+  canvas_.reset(supplier_->NewBufferCanvas(surface_.pixelWidth, surface_.drawing.height, -rowBytes,
+                                           moxui::inkwell::kPixelFormatBGRX,
+                                           lock_.pixels() + static_cast<ptrdiff_t>(rowBytes) *
+                                                                (surface_.drawing.height - 1)));
+  if (canvas_.get() == nullptr) return;
+  canvas_->SetCanvasFlag(true);
 
   const uint32_t packed = tpixGetPixelAspectRatio(frame);
   if ((packed & 0xFFFFu) != 0) {
@@ -89,34 +56,25 @@ void ScopedDrawingSurface::Build(TPixHandle frame) {
     matrix.m[0] = 1.0f / AspectFromPacked(packed);
     matrix.m[4] = 1.0f;
     matrix.m[8] = 1.0f;
-    surface_.canvas->SetTransform(matrix);
+    canvas_->SetTransform(matrix);
   }
+  surface_.drawing.supplier = supplier_.get();
+  surface_.drawing.canvas = canvas_.get();
 }
 
-void ScopedDrawingSurface::Release() {
-  if (surface_.frame != nullptr) tpixUnlockPixels(surface_.frame);
-  if (surface_.deviceContext != nullptr) {
-    if (surface_.previousObject != nullptr) SelectObject(surface_.deviceContext, surface_.previousObject);
-    if (surface_.scratchBitmap != nullptr) DeleteObject(surface_.scratchBitmap);
-    DeleteDC(surface_.deviceContext);
-  }
-  if (surface_.canvas != nullptr) surface_.canvas->Release();
-  delete surface_.supplier;
-  surface_ = DrawingSurface{};
+moxui::inkwell::ColorRGBA CanvasColourFromWord(uint32_t colour) {
+  const ColourBytes bytes = SplitColourWord(colour);
+  return {static_cast<float>(bytes.red) / kByteScale, static_cast<float>(bytes.green) / kByteScale,
+          static_cast<float>(bytes.blue) / kByteScale, 1.0f};
 }
 
-moxui::inkwell::ColorRGBA ColourFromWord(uint32_t colour) {
-  return {static_cast<float>(colour & 0xFFu) / kByteScale, static_cast<float>((colour >> 8) & 0xFFu) / kByteScale,
-          static_cast<float>((colour >> 16) & 0xFFu) / kByteScale, 1.0f};
-}
-
-int32_t DrawFrame(const HostStdParams* /*hostParams*/, const FramePlan& plan, const LeaderSettings& settings,
+int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
                   TPixHandle frame) {
   const int32_t width = frame->bounds.right - frame->bounds.left;
   const int32_t height = frame->bounds.bottom - frame->bounds.top;
   // An empty frame has nothing to draw into.
   if (width <= 0 || height <= 0) return resultOK;
-  ScopedDrawingSurface binding(frame);
+  const ScopedDrawingSurface binding(frame);
   if (!binding.complete()) return resultDrawFailed;
-  return DrawLayers(binding.surface(), plan, settings);
+  return DrawLayers(binding.surface(), services, plan, settings);
 }

@@ -1,7 +1,4 @@
 // The target: a cross through the centre, edge to edge, and two circles.
-#include <cmath>
-
-#include "draw/drawing_surface.h"
 #include "draw/layers.h"
 
 namespace {
@@ -24,33 +21,29 @@ float LinePenWidth(int32_t drawingWidth) {
   return w > kMinimumPenWidth ? w : static_cast<float>(kMinimumPenWidth);
 }
 
-float TargetPenWidth(int32_t drawingWidth) {
-  const double w = std::floor(static_cast<double>(static_cast<float>(drawingWidth) / kTargetPenDivisor));
-  return static_cast<float>(w > kMinimumPenWidth ? w : kMinimumPenWidth);
-}
-
-void StrokeCircle(const DrawingSurface& surface, const PenP& pen, Point centre, float radius) {
-  PathP circle(*surface.supplier);
+void StrokeCircle(const DrawingCanvas& drawing, const PenP& pen, Point centre, float radius) {
+  PathP circle(*drawing.supplier);
   circle->AddArc(centre, radius, kCircleStart, kCircleSweep);
-  surface.canvas->StrokePath(pen.get(), circle.get());
+  drawing.canvas->StrokePath(pen.get(), circle.get());
 }
 
 }  // namespace
 
-void DrawLinesAndTarget(const DrawingSurface& surface, uint32_t lineColour, uint32_t targetColour) {
-  const float width = static_cast<float>(surface.drawingWidth);
-  const float height = static_cast<float>(surface.height);
+void DrawLinesAndTarget(const DrawingCanvas& drawing, uint32_t lineColour, uint32_t targetColour) {
+  const float width = static_cast<float>(drawing.drawingWidth);
+  const float height = static_cast<float>(drawing.height);
   const Point centre{width * kHalf, height * kHalf};
 
-  PenP linePen(*surface.supplier, ColourFromWord(lineColour), LinePenWidth(surface.drawingWidth));
-  PathP cross(*surface.supplier);
+  PenP linePen(*drawing.supplier, CanvasColourFromWord(lineColour), LinePenWidth(drawing.drawingWidth));
+  PathP cross(*drawing.supplier);
   cross->MoveTo({width * kHalf, 0.0f});
   cross->LineTo({width * kHalf, height});
   cross->MoveTo({0.0f, height * kHalf});
   cross->LineTo({width, height * kHalf});
-  surface.canvas->StrokePath(linePen.get(), cross.get());
+  drawing.canvas->StrokePath(linePen.get(), cross.get());
 
-  PenP targetPen(*surface.supplier, ColourFromWord(targetColour), TargetPenWidth(surface.drawingWidth));
-  StrokeCircle(surface, targetPen, centre, height * kOuterRadius);
-  StrokeCircle(surface, targetPen, centre, height * kInnerRadius);
+  PenP targetPen(*drawing.supplier, CanvasColourFromWord(targetColour),
+                     FlooredPenWidth(drawing.drawingWidth, kTargetPenDivisor, kMinimumPenWidth));
+  StrokeCircle(drawing, targetPen, centre, height * kOuterRadius);
+  StrokeCircle(drawing, targetPen, centre, height * kInnerRadius);
 }

@@ -1,12 +1,11 @@
 // The countdown numeral (artwork in the numeral placement) and the cue mark,
 // an outlined circle near the top-right corner.
-#include <cmath>
 #include <iterator>
 
+#include "abi/leader_settings.h"
 #include "artwork/artwork_cache.h"
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
-#include "entry/leader_settings.h"
 
 namespace {
 
@@ -30,24 +29,21 @@ const char* NumeralName(int32_t numeral) {
   return kNumeralNames[numeral - kFirstNumeral];
 }
 
-float CueMarkPenWidth(int32_t drawingWidth) {
-  const double w = std::floor(static_cast<double>(static_cast<float>(drawingWidth) / kCueMarkPenDivisor));
-  return static_cast<float>(w > kMinimumCueMarkPen ? w : kMinimumCueMarkPen);
-}
-
 }  // namespace
 
-int32_t DrawNumeral(const DrawingSurface& surface, uint32_t numeralColour, int32_t numeral) {
-  return DrawArtwork(surface, NumeralName(numeral), numeralColour, kPlacementNumeral);
+int32_t DrawNumeral(const DrawingSurface& surface, const FrameServices& services, uint32_t numeralColour,
+                    int32_t numeral) {
+  return DrawArtwork(services, surface.frame, NumeralName(numeral), numeralColour, kPlacementNumeral);
 }
 
-void DrawCueMark(const DrawingSurface& surface) {
-  const float width = static_cast<float>(surface.drawingWidth);
+void DrawCueMark(const DrawingCanvas& drawing) {
+  const float width = static_cast<float>(drawing.drawingWidth);
   const float size = static_cast<float>(static_cast<int32_t>(width * kCueMarkSize));
 
-  PathP circle(*surface.supplier);
+  PathP circle(*drawing.supplier);
   circle->AddArc({width - kCueMarkOffset * size, kCueMarkOffset * size}, kCueMarkRadius * size, kCircleStart,
                  kCircleSweep);
-  PenP pen(*surface.supplier, ColourFromWord(kNearWhite), CueMarkPenWidth(surface.drawingWidth));
-  surface.canvas->StrokePath(pen.get(), circle.get());
+  PenP pen(*drawing.supplier, CanvasColourFromWord(kNearWhite),
+         FlooredPenWidth(drawing.drawingWidth, kCueMarkPenDivisor, kMinimumCueMarkPen));
+  drawing.canvas->StrokePath(pen.get(), circle.get());
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/drawing_surface.h"
+#include "abi/leader_settings.h"
 #include "draw/layers.h"
-#include "entry/leader_settings.h"
 
 namespace {
 
@@ -27,16 +26,11 @@ constexpr double kBottomRightCorner = 3.0 * kPi / 4.0;
 constexpr double kBottomLeftCorner = 5.0 * kPi / 4.0;
 constexpr double kTopLeftCorner = 7.0 * kPi / 4.0;
 
-float OutlinePenWidth(int32_t drawingWidth) {
-  const double w = std::floor(static_cast<double>(static_cast<float>(drawingWidth) / kPenDivisor));
-  return static_cast<float>(w > kMinimumPenWidth ? w : kMinimumPenWidth);
-}
-
 }  // namespace
 
-void DrawSweep(const DrawingSurface& surface, uint32_t wipeColour, double sweepAngle) {
-  const int32_t width = surface.drawingWidth;
-  const int32_t height = surface.height;
+void DrawSweep(const DrawingCanvas& drawing, uint32_t wipeColour, double sweepAngle) {
+  const int32_t width = drawing.drawingWidth;
+  const int32_t height = drawing.height;
   const float right = static_cast<float>(width) + kOutsideOffset;
   const float bottom = static_cast<float>(height) + kOutsideOffset;
   const float left = -kOutsideOffset;
@@ -45,9 +39,10 @@ void DrawSweep(const DrawingSurface& surface, uint32_t wipeColour, double sweepA
   const float centreY = static_cast<float>(height) * kHalf;
   const Point centre{centreX, centreY};
 
-  PenP pen(*surface.supplier, ColourFromWord(kBlack), OutlinePenWidth(width));
-  BrushP brush(*surface.supplier, ColourFromWord(wipeColour));
-  PathP path(*surface.supplier);
+  PenP pen(*drawing.supplier, CanvasColourFromWord(kBlack),
+           FlooredPenWidth(width, kPenDivisor, kMinimumPenWidth));
+  BrushP brush(*drawing.supplier, CanvasColourFromWord(wipeColour));
+  PathP path(*drawing.supplier);
 
   path->MoveTo(centre);
   path->LineTo({centreX, top});
@@ -63,6 +58,6 @@ void DrawSweep(const DrawingSurface& surface, uint32_t wipeColour, double sweepA
   path->LineTo({static_cast<float>(handX), static_cast<float>(handY)});
   path->LineTo(centre);
 
-  surface.canvas->FillPath(brush.get(), path.get(), kFillModeNonZero);
-  surface.canvas->StrokePath(pen.get(), path.get());
+  drawing.canvas->FillPath(brush.get(), path.get(), kFillModeNonZero);
+  drawing.canvas->StrokePath(pen.get(), path.get());
 }

@@ -1,21 +1,15 @@
 #include "entry/clip_description.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 
+#include "abi/int32_conversions.h"
+#include "abi/selectors.h"
 #include "audio/cue_blip_params.h"
-#include "entry/selectors.h"
 
 namespace {
 constexpr uint32_t kLeaderSeconds = 11;
 constexpr float kLeaderSecondsFloat = 11.0f;
 }  // namespace
-
-int32_t TruncateToInt32(float value) {
-  if (!(value > -2147483649.0f && value < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
 
 int32_t DescribeFileType(intptr_t index, FileTypeRecord* record) {
   if (index != 0) return resultNoMoreItems;
@@ -46,6 +40,6 @@ int32_t DescribeClip(ClipInfoRecord* record) {
   record->flag32 = 0;
   record->depth = 24;
   record->clipData = block;
-  record->audioDuration = TruncateToInt32(block->sampleRate * kLeaderSecondsFloat);
+  record->audioDuration = TruncateToInt32OrIndefinite(block->sampleRate * kLeaderSecondsFloat);
   return resultOK;
 }

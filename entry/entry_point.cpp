@@ -1,16 +1,16 @@
 // The module's one export and its selector table.
 #include <algorithm>
 #include <iterator>
-#include <new>
-#include <stdexcept>
 
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "audio/cue_blip_audio.h"
 #include "audio/cue_blip_params.h"
 #include "dialog/show_leader_setup_dialog.h"
 #include "entry/clip_description.h"
-#include "entry/host_records.h"
+#include "entry/frame_services_lookup.h"
+#include "entry/request_result.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "entry/suite_registry.h"
 #include "timeline/frame_request.h"
 
@@ -29,17 +29,12 @@ int32_t OnInit(const HostStdParams* hostParams, intptr_t, void* record) {
 
 int32_t OnShutdown(const HostStdParams*, intptr_t, void*) { return resultOK; }
 
-int32_t OnGetFrame(const HostStdParams* hostParams, intptr_t, void* record) {
+int32_t OnGetFrame(const HostStdParams*, intptr_t, void* record) {
   const auto* request = static_cast<const FrameRequest*>(record);
   if (request == nullptr) return resultNoDestination;
   // Errors inside a frame become result codes; nothing is thrown at the host.
-  try {
-    return RequestFrame(hostParams, request, request->settings);
-  } catch (const std::bad_alloc&) {
-    return resultOutOfMemory;
-  } catch (const std::exception&) {
-    return resultDrawFailed;
-  }
+  return ResultOfWork([&] { return RequestFrame(LookUpFrameServices(), request, request->settings); },
+                      resultDrawFailed);
 }
 
 int32_t OnDisposeClipData(const HostStdParams*, intptr_t, void* record) {
@@ -52,14 +47,9 @@ int32_t OnGetFileType(const HostStdParams*, intptr_t index, void* record) {
   return DescribeFileType(index, static_cast<FileTypeRecord*>(record));
 }
 
-int32_t OnGetAudio(const HostStdParams* hostParams, intptr_t, void* record) {
-  try {
-    return RenderCueBlipAudio(hostParams, static_cast<const AudioBlockRequest*>(record));
-  } catch (const std::bad_alloc&) {
-    return resultOutOfMemory;
-  } catch (const std::exception&) {
-    return resultBadRequest;
-  }
+int32_t OnGetAudio(const HostStdParams*, intptr_t, void* record) {
+  return ResultOfWork([&] { return RenderCueBlipAudio(static_cast<const AudioBlockRequest*>(record)); },
+                      resultBadRequest);
 }
 
 int32_t OnGetPixelFormat(const HostStdParams*, intptr_t index, void* record) {
@@ -71,16 +61,16 @@ int32_t OnFixedReply(const HostStdParams*, intptr_t, void*) { return resultFixed
 
 int32_t OnGetClipInfo(const HostStdParams* hostParams, intptr_t, void* record) {
   if (record == nullptr) return resultBadRequest;
-  try {
-    DescribeClip(static_cast<ClipInfoRecord*>(record));
-    RegisterSuiteBroker(GetSuiteBroker(hostParams));
-  } catch (const std::bad_alloc&) {
-    return resultOutOfMemory;
-  }
-  return resultOK;
+  return ResultOfWork(
+      [&] {
+        DescribeClip(static_cast<ClipInfoRecord*>(record));
+        RegisterSuiteBroker(GetSuiteBroker(hostParams));
+        return resultOK;
+      },
+      resultInternalError);
 }
 
-int32_t OnSetupDialog(const HostStdParams* hostParams, intptr_t, void* record) {
+int32_t OnSetupDialog(const HostStdParams*, intptr_t, void* record) {
   auto* dialogRecord = static_cast<SettingsDialogRecord*>(record);
   if (dialogRecord == nullptr) return resultBadRequest;
   LeaderSettings* settings = dialogRecord->settings;
@@ -89,7 +79,7 @@ int32_t OnSetupDialog(const HostStdParams* hostParams, intptr_t, void* record) {
     return resultOK;
   }
   if (settings->initialised == 0) FillDefaultSettings(*settings);
-  return ShowLeaderSetupDialog(hostParams, settings);
+  return ShowLeaderSetupDialog(LookUpFrameServices(), settings);
 }
 
 constexpr SelectorEntry kSelectorTable[] = {
@@ -125,9 +115,8 @@ extern "C" __attribute__((visibility("default"))) int32_t xImportEntry(int32_t s
   // A C++ exception must not unwind into a host that may not be C++: what
   // the dialog toolkit raises becomes a result code here.
   try {
-    return DispatchSelector(selector, hostParams, index, record);
-  } catch (const std::bad_alloc&) {
-    return resultOutOfMemory;
+    return ResultOfWork([&] { return DispatchSelector(selector, hostParams, index, record); },
+                        resultInternalError);
   } catch (...) {
     return resultInternalError;
   }

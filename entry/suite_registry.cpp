@@ -5,8 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "abi/selectors.h"
 #include "core/recursive_mutex.h"
-#include "entry/selectors.h"
 
 namespace {
 

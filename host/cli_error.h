@@ -11,6 +11,8 @@ namespace strobane_cli {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// The user cancelled the setup dialog: nothing was written or rendered.
+constexpr int kExitCancelled = 3;
 // Conventional code of a command stopped by a signal: 128 + the signal.
 constexpr int kExitSignalBase = 128;
 
@@ -33,6 +35,12 @@ class Interrupted : public std::runtime_error {
 
  private:
   int signal_;
+};
+
+// The user closed the setup dialog with Cancel, Escape or the close box.
+class DialogCancelled : public std::runtime_error {
+ public:
+  DialogCancelled() : std::runtime_error("setup dialog cancelled") {}
 };
 
 }  // namespace strobane_cli

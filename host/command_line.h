@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/hosting_names.h"
+#include "host/sound_shape.h"
 
 namespace strobane_cli {
 
@@ -18,7 +19,14 @@ struct SettingsChoice {
   std::optional<bool> cueBlipOnOut, cueBlipOn2, cueBlipAtAllSeconds;
 };
 
-enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo };
+enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup };
+
+// --null: frames drawn and thrown away; --null=convert: converted as well.
+enum class NullOutput { kNone, kDraw, kConvert };
+
+// An output that already exists: ask on a terminal (refuse elsewhere),
+// replace it (-y), or refuse it (-n).
+enum class Overwrite { kAsk, kYes, kNo };
 
 struct Command {
   CommandKind kind = CommandKind::kHelp;
@@ -29,7 +37,18 @@ struct Command {
   SettingsChoice settings;
   std::string output;
   int threads = 0;  // 0: every core
+  NullOutput nullOutput = NullOutput::kNone;
+  bool raw = false;  // OUT takes raw bgrx frames
+  bool reuseRepeats = true;  // a frame like the one before reuses its picture
+  uint64_t memory = 0;  // 0: the default budget
+  std::string proresEncoder = "prores";  // or "prores_ks"
+  SoundShape sound;  // channels and the blip's peak level
   bool quiet = false;
+  bool verbose = false;
+  bool dialog = false;  // the setup dialog in a window before the work
+  Overwrite overwrite = Overwrite::kAsk;
+  std::optional<std::string> progressTo;  // "-": standard output
+  int64_t startNumber = 0;  // of a PNG sequence's first file
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
 };

@@ -8,5 +8,6 @@ namespace strobane_cli {
 int RunRender(const Command& command);
 int RunStill(const Command& command);
 int RunInfo(const Command& command);
+int RunSetup(const Command& command);
 
 }  // namespace strobane_cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@ extern "C" {
 
 #include "host/cli_error.h"
 #include "host/picture_converter.h"
+#include "host/sound_shape.h"
 #include "host/staged_file.h"
 
 namespace strobane_cli {
@@ -35,13 +37,17 @@ struct Recipe {
   int bitsPerSample;  // 0: the encoder's own
   Options muxerOptions;
   const char* soundLabel = nullptr;  // for messages
+  int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
 };
 
-Recipe RecipeFor(OutputKind kind) {
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
   switch (kind) {
     case OutputKind::kMov:
-      return {"mov", "ProRes 422 HQ in .mov", "prores_ks", AV_PIX_FMT_YUV422P10LE,
-              {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
+      if (proresEncoder == kProresKs)
+        return {"mov", "ProRes 422 HQ in .mov", kProresKs, AV_PIX_FMT_YUV422P10LE,
+                {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
+      return {"mov", "ProRes 422 HQ in .mov", kProres, AV_PIX_FMT_YUV422P10LE, {{"vendor", "apl0"}}, "pcm_s24le",
+              AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov", FF_PROFILE_PRORES_HQ};
     case OutputKind::kMp4:
       return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
               AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}, "AAC in .mp4"};
@@ -54,9 +60,13 @@ Recipe RecipeFor(OutputKind kind) {
     case OutputKind::kY4mStdout:
       return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
     case OutputKind::kPngSequence:
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout:
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert:
       break;
   }
-  throw Failure("no container for a PNG sequence");
+  throw Failure("no container for this output");
 }
 
 class Dictionary {
@@ -83,24 +93,10 @@ class ConvertingPreparer : public PicturePreparer {
   PictureConverter converter_;
 };
 
-// Float samples to what the encoder takes (mono, so planar and packed agree).
-void StoreSamples(const float* samples, int count, AVSampleFormat format, uint8_t* out) {
-  if (format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP) {
-    std::copy(samples, samples + count, reinterpret_cast<float*>(out));
-    return;
-  }
-  // 24-bit values in the top bits of 32-bit words.
-  auto* words = reinterpret_cast<int32_t*>(out);
-  for (int i = 0; i < count; ++i) {
-    const long value = std::lrint(static_cast<double>(samples[i]) * 8388608.0);
-    words[i] = static_cast<int32_t>(std::clamp(value, -8388608L, 8388607L)) * 256;
-  }
-}
-
 class ContainerWriter : public MediaWriter {
  public:
-  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads)
-      : target_(target), format_(format), recipe_(RecipeFor(target.kind)) {
+  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const WriterOptions& options)
+      : target_(target), format_(format), options_(options), recipe_(RecipeFor(target.kind, options.proresEncoder)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -111,6 +107,10 @@ class ContainerWriter : public MediaWriter {
     output_.reset(output);
     packet_.reset(av_packet_alloc());
     if (videoCodec != nullptr) OpenVideo(videoCodec, threads);
+    // Every ProRes packet stands alone: a repeated frame's packet is the
+    // packet of the frame it repeats.
+    reusePackets_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    lastPacket_.reset(av_packet_alloc());
     if (audioCodec != nullptr) OpenAudio(audioCodec);
     OpenOutput();
   }
@@ -123,7 +123,21 @@ class ContainerWriter : public MediaWriter {
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
+    if (prepared.repeat) {
+      if (reusePackets_) return RepeatPacket(index);
+      // Encoded again from the very same picture, for encoders whose
+      // frames depend on the frames before.
+      AvFramePtr again(av_frame_clone(lastPicture_.get()));
+      if (!again) throw Failure("out of memory");
+      again->pts = index;
+      return Send(video_.get(), videoStream_, again.get());
+    }
     prepared.picture->pts = index;
+    lastSource_ = index;
+    if (!reusePackets_) {
+      lastPicture_.reset(av_frame_clone(prepared.picture.get()));
+      if (!lastPicture_) throw Failure("out of memory");
+    }
     Send(video_.get(), videoStream_, prepared.picture.get());
   }
 
@@ -173,6 +187,7 @@ class ContainerWriter : public MediaWriter {
     c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
     c->thread_count = std::min(threads, kMaxEncoderThreads);
+    c->profile = recipe_.profile;
     TagColours(c, PictureLayout{recipe_.pixelFormat});
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options(recipe_.videoOptions);
@@ -201,12 +216,16 @@ class ContainerWriter : public MediaWriter {
 
   void OpenAudio(const AVCodec* codec) {
     CheckSampleRate(codec);
+    // AAC names layouts of 1 to 6 and 8 channels; 7 would go out without one.
+    if (codec->id == AV_CODEC_ID_AAC && options_.sound.channels == 7)
+      throw UsageError("7 channels: " + std::string(recipe_.soundLabel) +
+                       " carries 1 to 6 or 8 channels with their layout, not 7");
     audio_.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = audio_.get();
     c->sample_fmt = recipe_.sampleFormat;
     c->sample_rate = format_.sampleRate;
     c->time_base = {1, format_.sampleRate};
-    av_channel_layout_default(&c->ch_layout, 1);
+    av_channel_layout_default(&c->ch_layout, options_.sound.channels);
     if (recipe_.bitsPerSample) c->bits_per_raw_sample = recipe_.bitsPerSample;
     if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 192000;
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -248,10 +267,30 @@ class ContainerWriter : public MediaWriter {
     frame->sample_rate = audio_->sample_rate;
     av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
     if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
-    StoreSamples(samples, count, audio_->sample_fmt, frame->data[0]);
+    StoreShapedSamples(samples, count, options_.sound, audio_->sample_fmt, frame->extended_data);
     frame->pts = samplesSent_;
     samplesSent_ += count;
     Send(audio_.get(), audioStream_, frame.get());
+  }
+
+  // A repeat of the last frame that was encoded: its packet again under the
+  // repeat's time, at once if that packet is out, else as soon as it is.
+  void RepeatPacket(int64_t index) {
+    if (writtenSource_ == lastSource_) return WriteCopy(index);
+    ++repeatsOwed_[lastSource_];
+  }
+
+  void WriteCopy(int64_t pts) {
+    AvPacketPtr copy(av_packet_clone(lastPacket_.get()));
+    if (!copy) throw Failure("out of memory");
+    copy->pts = copy->dts = pts;
+    WritePacket(video_.get(), videoStream_, copy.get());
+  }
+
+  void WritePacket(AVCodecContext* codec, AVStream* stream, AVPacket* packet) {
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    if (const int error = av_interleaved_write_frame(output_.get(), packet); error < 0) throw WriteFailure(error);
   }
 
   // One frame in (null: flush), every packet that comes out written.
@@ -262,15 +301,25 @@ class ContainerWriter : public MediaWriter {
       const int result = avcodec_receive_packet(codec, packet_.get());
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
       if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
-      av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
-      packet_->stream_index = stream->index;
-      if (const int error = av_interleaved_write_frame(output_.get(), packet_.get()); error < 0)
-        throw WriteFailure(error);
+      const bool keep = reusePackets_ && codec == video_.get();
+      const int64_t pts = packet_->pts;
+      if (keep) {
+        av_packet_unref(lastPacket_.get());
+        if (av_packet_ref(lastPacket_.get(), packet_.get()) < 0) throw Failure("out of memory");
+      }
+      WritePacket(codec, stream, packet_.get());
+      if (!keep) continue;
+      writtenSource_ = pts;
+      if (auto owed = repeatsOwed_.find(pts); owed != repeatsOwed_.end()) {
+        for (int k = 1; k <= owed->second; ++k) WriteCopy(pts + k);
+        repeatsOwed_.erase(owed);
+      }
     }
   }
 
   OutputTarget target_;
   LeaderFormat format_;
+  WriterOptions options_;
   Recipe recipe_;
   // Declared first, so the temporary goes after the output has closed it.
   std::optional<StagedFile> staged_;
@@ -280,6 +329,12 @@ class ContainerWriter : public MediaWriter {
   AvCodecContextPtr audio_;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
+  bool reusePackets_ = false;
+  int64_t lastSource_ = -1;     // the last frame that was not a repeat
+  int64_t writtenSource_ = -1;  // the frame whose packet was written last
+  AvPacketPtr lastPacket_;
+  AvFramePtr lastPicture_;      // without packet reuse
+  std::map<int64_t, int> repeatsOwed_;  // frame → repeats waiting for its packet
   std::vector<float> pending_;
   size_t audioChunk_ = 4096;
   int64_t samplesSent_ = 0;
@@ -295,8 +350,8 @@ const AVCodec* RequireEncoder(const char* name, const char* purpose) {
 }
 
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads) {
-  return std::make_unique<ContainerWriter>(target, format, threads);
+                                                 int threads, const WriterOptions& options) {
+  return std::make_unique<ContainerWriter>(target, format, threads, options);
 }
 
 }  // namespace strobane_cli

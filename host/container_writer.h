@@ -6,13 +6,24 @@
 #include "host/hosting_names.h"
 #include "host/media_writer.h"
 #include "host/output_target.h"
+#include "host/sound_shape.h"
 
 namespace strobane_cli {
 
 // Throws UsageError for a size the codec cannot take and Failure for a
 // missing encoder or an unwritable path, before any frame is drawn.
+// FFmpeg's two ProRes encoders: the fast one (the default) and the slower,
+// rate-controlled one.
+constexpr const char* kProres = "prores";
+constexpr const char* kProresKs = "prores_ks";
+
+struct WriterOptions {
+  std::string proresEncoder = kProres;
+  SoundShape sound;
+};
+
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads);
+                                                 int threads, const WriterOptions& options = {});
 
 // The encoder of this name, or Failure naming what is missing and why.
 const AVCodec* RequireEncoder(const char* name, const char* purpose);

@@ -3,6 +3,7 @@
 
 #include "host/commands.h"
 #include "host/loaded_clip.h"
+#include "host/sound_shape.h"
 #include "host/value_parsers.h"
 
 namespace strobane_cli {
@@ -40,6 +41,9 @@ int RunInfo(const Command& command) {
   std::printf("audio:         %lld samples at %d Hz, mono 32-bit float (%.3f s)\n",
               static_cast<long long>(d.audioDuration), f.sampleRate,
               static_cast<double>(d.audioDuration) / f.sampleRate);
+  std::printf("sound out:     %d channel%s (%s), the blip's peak at %.2f dBFS\n", command.sound.channels,
+              command.sound.channels == 1 ? "" : "s", ChannelLayoutName(command.sound.channels).c_str(),
+              command.sound.peakDbfs);
   std::printf("settings:\n");
   std::printf("  wipe:              %s\n", ColourText(s.wipeColour).c_str());
   std::printf("  background:        %s\n", ColourText(s.backgroundColour).c_str());

@@ -1,7 +1,7 @@
 // Catches SIGINT, SIGTERM and SIGHUP while a render runs, so that the render
 // can stop cleanly and discard its staged output instead of dying mid-file.
 // The signals are blocked in this thread (and so in every thread started
-// after it) and waited for on a thread of the watcher's own.
+// after it) and read from a signalfd on a thread of the watcher's own.
 #pragma once
 #include <signal.h>
 
@@ -23,8 +23,9 @@ class InterruptWatcher {
  private:
   sigset_t watched_;
   sigset_t previous_;
+  int signals_ = -1;  // signalfd of the watched set
+  int wake_ = -1;     // eventfd that ends the waiter
   std::atomic<int> signal_{0};
-  std::atomic<bool> stopping_{false};
   std::thread waiter_;
 };
 

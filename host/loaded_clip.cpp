@@ -1,6 +1,7 @@
 #include "host/loaded_clip.h"
 
 #include "host/settings_file.h"
+#include "host/window_dialog.h"
 
 namespace strobane_cli {
 
@@ -9,10 +10,17 @@ LoadedClip LoadClip(const Command& command) {
   // with the clip; a new clip starts from zeros, which the module fills.
   LeaderSettings stored{};
   if (command.settings.loadFrom) stored = LoadSettingsFile(*command.settings.loadFrom);
+  // No window, no work: the display is checked before anything is loaded.
+  std::shared_ptr<moxui::DialogDriver> window;
+  if (command.dialog) window = OpenWindowDialogDriver();
   LoadedClip clip;
   clip.module = std::make_unique<ModuleLibrary>(command.modulePath.empty() ? DefaultModulePath() : command.modulePath);
-  clip.session = std::make_unique<ClipSession>(clip.module->entry(), command.format, command.clock, stored,
-                                               [&](LeaderSettings& settings) { ApplySettingsChoice(command.settings, settings); });
+  const EntryFunction entry = clip.module->entry();
+  clip.session = std::make_unique<ClipSession>(entry, command.format, command.clock, stored, [&](LeaderSettings& settings) {
+    ApplySettingsChoice(command.settings, settings);
+    // The dialog opens over the settings in effect.
+    if (window) RunSetupDialogOver(entry, settings, window);
+  });
   if (command.settings.saveTo) SaveSettingsFile(*command.settings.saveTo, clip.session->settings());
   return clip;
 }

@@ -31,6 +31,8 @@ int Run(const Command& command) {
       return RunStill(command);
     case CommandKind::kInfo:
       return RunInfo(command);
+    case CommandKind::kSetup:
+      return RunSetup(command);
   }
   return kExitFailure;
 }
@@ -43,6 +45,8 @@ const char* SubcommandName(CommandKind kind) {
       return "still";
     case CommandKind::kInfo:
       return "info";
+    case CommandKind::kSetup:
+      return "setup";
     case CommandKind::kHelp:
     case CommandKind::kVersion:
       break;
@@ -68,6 +72,9 @@ int main(int argc, char** argv) {
     const std::string help = command.empty() ? "strobane --help" : "strobane " + command + " --help";
     std::fprintf(stderr, "Try '%s' for more information.\n", help.c_str());
     return kExitUsage;
+  } catch (const DialogCancelled&) {
+    std::fprintf(stderr, "strobane: setup dialog cancelled; nothing %s\n", running == "setup" ? "written" : "rendered");
+    return kExitCancelled;
   } catch (const Interrupted& interrupted) {
     // On a terminal the message starts on a line of its own, after the
     // echoed ^C; elsewhere it is one line like every other message.

@@ -11,10 +11,13 @@
 
 namespace strobane_cli {
 
-// A picture ready for the writer: a converted picture or encoded bytes.
+// A picture ready for the writer: a converted picture or encoded bytes; or
+// a repeat, the same picture as the frame before, for which nothing was
+// prepared and the writer reuses what it made of that frame.
 struct PreparedPicture {
   AvFramePtr picture;
   std::vector<uint8_t> bytes;
+  bool repeat = false;
 };
 
 class PicturePreparer {
@@ -29,6 +32,9 @@ class MediaWriter {
   virtual bool wantsPictures() const = 0;
   virtual bool wantsSound() const = 0;
   virtual std::unique_ptr<PicturePreparer> NewPreparer() const = 0;
+  // Whether repeated frames are worth finding (preparing them costs more
+  // than telling them apart).
+  virtual bool reusesRepeats() const { return true; }
   virtual void WritePicture(int64_t index, PreparedPicture picture) = 0;
   virtual void WriteSound(const float* samples, size_t count) = 0;
   // Flushes, closes and puts the output under its name.

@@ -47,7 +47,7 @@ std::optional<NumberPattern> ParsePattern(std::string_view name) {
   return pattern;
 }
 
-constexpr const char* kKnown = "use .mov, .mp4, .mkv, .wav, .y4m, a pattern such as frames/%04d.png, or - for standard output";
+constexpr const char* kKnown = "use .mov, .mp4, .mkv, .wav, .y4m, .bgrx, a pattern such as frames/%04d.png, or - for standard output";
 
 }  // namespace
 
@@ -57,9 +57,10 @@ std::string NumberPattern::NameOf(int64_t number) const {
   return prefix + digits + suffix;
 }
 
-OutputTarget ClassifyOutput(std::string_view name) {
-  if (name == "-") return {OutputKind::kY4mStdout, {}, {}};
+OutputTarget ClassifyOutput(std::string_view name, bool raw) {
+  if (name == "-") return {raw ? OutputKind::kRawStdout : OutputKind::kY4mStdout, {}, {}};
   if (name.empty()) throw UsageError("empty output name");
+  if (raw) return {OutputKind::kRawFile, std::string(name), {}};
   const std::string ext = LowerExtension(name);
   if (std::optional<NumberPattern> pattern = ParsePattern(name)) {
     if (ext != ".png") throw UsageError("a numbered output '" + std::string(name) + "' must end in .png");
@@ -71,6 +72,7 @@ OutputTarget ClassifyOutput(std::string_view name) {
   if (ext == ".mkv") return {OutputKind::kMkv, path, {}};
   if (ext == ".wav") return {OutputKind::kWav, path, {}};
   if (ext == ".y4m") return {OutputKind::kY4mFile, path, {}};
+  if (ext == ".bgrx") return {OutputKind::kRawFile, path, {}};
   if (ext == ".png")
     throw UsageError("'" + path + "' is one picture: use a pattern such as frames/%04d.png, or 'strobane still'");
   if (ext.empty()) throw UsageError("output '" + path + "' has no extension: " + kKnown);

@@ -1,29 +1,43 @@
 // Turns a module frame (bgrx, rows bottom-up, padded rows) into an FFmpeg
 // picture of the writer's pixel format, top row first.
 #pragma once
+#include <memory>
+
 #include "frames/tpix.h"
 #include "host/av_handles.h"
 #include "host/hosting_names.h"
+#include "host/yuv_conversion.h"
 
 namespace strobane_cli {
 
 struct PictureLayout {
   AVPixelFormat format = AV_PIX_FMT_NONE;  // NONE: the output has no picture
-  // YUV formats get limited-range BT.709; RGB formats are copied as they are.
+  // YUV formats get limited range with this matrix; RGB formats are copied as they are.
+  YuvMatrix matrix = YuvMatrix::kBt709;
   bool IsYuv() const;
 };
 
 class PictureConverter {
  public:
   PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout);
-  // A new picture holding the frame's pixels.
+  ~PictureConverter();
+  PictureConverter(const PictureConverter&) = delete;
+  PictureConverter& operator=(const PictureConverter&) = delete;
+  // A picture holding the frame's pixels, in memory recycled from earlier
+  // pictures once they are released.
   AvFramePtr Convert(TPixHandle frame);
 
  private:
+  void AllocatePlanes(AVFrame* picture);
+
   FrameSize size_;
   PixelAspect aspect_;
   PictureLayout layout_;
+  std::unique_ptr<YuvConversion> yuv_;  // null: swscale, or a plain copy for bgr0
   SwsContextPtr scaler_;
+  int linesize_[4] = {};
+  size_t planeOffset_[4] = {};
+  AVBufferPool* pool_ = nullptr;
 };
 
 // Tags a codec context with the colour description the converter produces.

@@ -24,7 +24,7 @@ class PngSequenceWriter : public MediaWriter {
  public:
   PngSequenceWriter(const OutputTarget& target, const LeaderFormat& format) : target_(target), format_(format) {
     // Fails here, before any drawing, when the folder cannot take the files.
-    StagedFile probe(target_.pattern.NameOf(0));
+    StagedFile probe(target_.pattern.FrameName(0));
     PngEncoder check(format.size, format.aspect);
   }
 
@@ -40,8 +40,9 @@ class PngSequenceWriter : public MediaWriter {
   }
 
   void WritePicture(int64_t index, PreparedPicture picture) override {
-    StagedFile file(target_.pattern.NameOf(index));
-    file.Write(picture.bytes.data(), picture.bytes.size());
+    StagedFile file(target_.pattern.FrameName(index));
+    if (!picture.repeat) last_ = std::move(picture.bytes);
+    file.Write(last_.data(), last_.size());
     file.Commit();
     written_.push_back(file.finalPath());
   }
@@ -53,6 +54,7 @@ class PngSequenceWriter : public MediaWriter {
   OutputTarget target_;
   LeaderFormat format_;
   std::vector<std::string> written_;
+  std::vector<uint8_t> last_;  // the file of the last frame that was not a repeat
   bool finished_ = false;
 };
 

@@ -37,8 +37,25 @@ std::string ProgressLine(int64_t done, int64_t total, const std::string& unit, d
   return text;
 }
 
-ProgressBar::ProgressBar(int64_t total, std::string unit, bool enabled)
-    : total_(total), unit_(std::move(unit)), enabled_(enabled), start_(std::chrono::steady_clock::now()) {}
+ProgressBar::ProgressBar(int64_t total, std::string unit, bool enabled, bool verbose)
+    : total_(total),
+      unit_(std::move(unit)),
+      enabled_(enabled),
+      verbose_(verbose),
+      start_(std::chrono::steady_clock::now()) {}
+
+void ProgressBar::SetTotal(int64_t total, std::string unit) {
+  total_ = total;
+  unit_ = std::move(unit);
+}
+
+void ProgressBar::Stage(const std::string& line) {
+  if (!verbose_) return;
+  // The bar comes back with the next update.
+  Clear();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
 
 ProgressBar::~ProgressBar() { Clear(); }
 
@@ -69,7 +86,7 @@ void ProgressBar::Clear() {
 
 void ProgressBar::Finish(const std::string& summary) {
   Clear();
-  if (enabled_) std::fprintf(stderr, "%s\n", summary.c_str());
+  if (enabled_ || verbose_) std::fprintf(stderr, "%s\n", summary.c_str());
 }
 
 }  // namespace strobane_cli

@@ -9,12 +9,17 @@ namespace strobane_cli {
 
 class ProgressBar {
  public:
-  ProgressBar(int64_t total, std::string unit, bool enabled);
+  // 'verbose': the stage lines and the closing line are printed even
+  // where the bar is not drawn.
+  ProgressBar(int64_t total, std::string unit, bool enabled, bool verbose = false);
   ~ProgressBar();  // clears the line if the bar was left drawn
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
+  void SetTotal(int64_t total, std::string unit);
   void Update(int64_t done);
+  // A line of its own above the bar, when verbose.
+  void Stage(const std::string& line);
   // Clears the bar and prints one closing line.
   void Finish(const std::string& summary);
   double elapsedSeconds() const;
@@ -26,6 +31,7 @@ class ProgressBar {
   int64_t total_;
   std::string unit_;
   bool enabled_;
+  bool verbose_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,9 +16,14 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/memory_plan.h"
 #include "host/output_target.h"
+#include "host/overwrite_check.h"
 #include "host/png_sequence_writer.h"
 #include "host/progress_bar.h"
+#include "host/progress_report.h"
+#include "host/raw_frame_writer.h"
+#include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
 
@@ -49,70 +56,161 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads) {
-  if (target.kind == OutputKind::kPngSequence) return OpenPngSequenceWriter(target, format);
-  return OpenContainerWriter(target, format, threads);
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+                                        const Command& command) {
+  switch (target.kind) {
+    case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert: return OpenNullWriter(target, format);
+    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
+  }
+}
+
+OutputTarget TargetOf(const Command& command) {
+  switch (command.nullOutput) {
+    case NullOutput::kDraw: return {OutputKind::kNull, {}, {}};
+    case NullOutput::kConvert: return {OutputKind::kNullConvert, {}, {}};
+    case NullOutput::kNone: break;
+  }
+  OutputTarget target = ClassifyOutput(command.output, command.raw);
+  if (command.startNumber != 0 && target.kind != OutputKind::kPngSequence)
+    throw UsageError("--start-number numbers the files of a PNG sequence ('DIR/%04d.png'), not '" + command.output +
+                     "'", "render");
+  target.pattern.first = command.startNumber;
+  return target;
+}
+
+// The names the render would write over.
+std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
+  if (target.kind == OutputKind::kPngSequence) {
+    std::vector<std::string> names;
+    for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
+    return names;
+  }
+  if (target.path.empty() || target.toStandardOutput()) return {};
+  return {target.path};
+}
+
+std::string ClipStageLine(const ClipSession& session) {
+  const LeaderTiming& t = session.timing();
+  const ClipDescription& d = session.description();
+  std::string line = "clip: " + std::to_string(d.frameCount) + " frames at " + RateText(t.fileRate) + " fps, " +
+                     std::to_string(d.audioDuration) + " samples at " + std::to_string(t.fileSampleRate) + " Hz";
+  if (t.pulledDown) {
+    char made[64];
+    std::snprintf(made, sizeof made, "%.10g", t.clipSampleRate.value());
+    line += " (timecode seconds: described at " + RateText(t.clipRate) + " fps, sound made at " + made + " Hz)";
+  }
+  return line;
+}
+
+std::string OutputName(const OutputTarget& target) {
+  if (target.kind == OutputKind::kNull || target.kind == OutputKind::kNullConvert) return "nothing";
+  return target.path.empty() ? "standard output" : target.path;
 }
 
 }  // namespace
 
 int RunRender(const Command& command) {
-  const OutputTarget target = ClassifyOutput(command.output);
-  if (target.kind == OutputKind::kY4mStdout && isatty(STDOUT_FILENO) == 1)
+  const OutputTarget target = TargetOf(command);
+  if (target.toStandardOutput() && isatty(STDOUT_FILENO) == 1)
     throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
-  const int threads = command.threads > 0 ? command.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  // First, so that every thread started below (ours, FFmpeg's) leaves the
-  // signals to the watcher.
-  InterruptWatcher interrupts;
+  if (command.progressTo == "-" && target.toStandardOutput())
+    throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
+                     "render");
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
+                                     target.kind, command.threads, cores);
+  const int threads = plan.threads;
+  tpixCacheSetBudget(plan.cacheBytes);
+  ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
   LoadedClip clip = LoadClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const ClipDescription& description = session.description();
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads);
+  progress.Stage("module " + clip.module->path());
+  progress.Stage(ClipStageLine(session));
+  // Asked before the watcher takes the signals, so ^C at the question stops at once.
+  ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
+  std::optional<ProgressReport> report;
+  if (command.progressTo) report.emplace(*command.progressTo);
+  // Before any thread of ours or FFmpeg's starts, so that each leaves the
+  // signals to the watcher.
+  InterruptWatcher interrupts;
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command);
   interrupts.ThrowIfInterrupted();
+  progress.Stage("writing " + OutputName(target));
+  if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
+    std::fprintf(stderr, "strobane: %s\n", RawFramesDescription(format).c_str());
 
   const bool pictures = writer->wantsPictures();
   const bool sound = writer->wantsSound();
-  const bool showProgress = !command.quiet && StandardErrorIsTerminal();
-  ProgressBar progress(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples",
-                       showProgress);
+  progress.SetTotal(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples");
   SoundFeed feed(session, *writer);
+  const FrameRate& rate = format.rate;
+  const auto point = [&](int64_t frames, int64_t samples) {
+    ProgressPoint p;
+    p.frames = frames;
+    p.totalFrames = pictures ? description.frameCount : 0;
+    p.outSeconds = pictures ? static_cast<double>(frames) * rate.sampleSize / rate.timeScale
+                            : static_cast<double>(samples) / format.sampleRate;
+    p.elapsedSeconds = progress.elapsedSeconds();
+    return p;
+  };
 
   if (pictures) {
-    const ScheduleShape shape{description.frameCount, threads, 2 * threads + 2};
-    // A new frame buffer for every request: the module's frame cache keeps a
-    // reference to the very frame it was handed, so a frame reused for the
-    // next request would change what the cache holds.
+    const ScheduleShape shape{description.frameCount, threads, plan.window};
+    // Each worker draws every frame it takes into one buffer of its own: the
+    // frame cache keeps copies, and a prepared picture never points into it.
+    RepeatDetector repeats;
+    const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      return [&session, &format, preparer](int64_t index) {
-        const TPixFrame frame(format.size, format.aspect);
-        session.RequestFrame(index, frame.get());
-        return preparer->Prepare(frame.get());
+      auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
+      return [&session, &format, &repeats, findRepeats, preparer, frame](int64_t index) {
+        try {
+          session.RequestFrame(index, frame->get());
+          if (findRepeats && repeats.IsRepeat(index, DigestOf(frame->get(), format.size.width, format.size.height))) {
+            PreparedPicture repeat;
+            repeat.repeat = true;
+            return repeat;
+          }
+          return preparer->Prepare(frame->get());
+        } catch (...) {
+          if (findRepeats) repeats.Abandon(std::current_exception());
+          throw;
+        }
       };
     };
     const FrameConsumer consume = [&](int64_t index, PreparedPicture picture) {
       writer->WritePicture(index, std::move(picture));
       if (sound) feed.Until(SamplesBeforeFrame(session.timing(), index + 1));
       progress.Update(index + 1);
+      if (report) report->Update(point(index + 1, feed.position()));
     };
     RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });
+    progress.Stage(std::to_string(description.frameCount) + " frames drawn and written");
   }
   if (sound) {
     while (feed.position() < description.audioDuration) {
       interrupts.ThrowIfInterrupted();
       feed.Until(feed.position() + 10 * kAudioBlock);
       if (!pictures) progress.Update(feed.position());
+      if (report && !pictures) report->Update(point(0, feed.position()));
     }
+    progress.Stage(std::to_string(feed.position()) + " samples of sound written");
   }
   interrupts.ThrowIfInterrupted();
   writer->Finish();
+  if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
 
   const double seconds = progress.elapsedSeconds();
   char summary[256];
   if (pictures)
     std::snprintf(summary, sizeof summary, "wrote %s: %lld frames, %dx%d at %s fps, in %.2f s (%.1f fps)",
-                  target.path.empty() ? "standard output" : target.path.c_str(),
+                  OutputName(target).c_str(),
                   static_cast<long long>(description.frameCount), format.size.width, format.size.height,
                   RateText(format.rate).c_str(), seconds, static_cast<double>(description.frameCount) / seconds);
   else

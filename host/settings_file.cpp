@@ -15,6 +15,10 @@ LeaderSettings LoadSettingsFile(const std::string& path) {
   std::error_code kind;
   if (std::filesystem::is_directory(path, kind))
     throw Failure("cannot read settings file '" + path + "': " + std::strerror(EISDIR));
+  const std::string notRegular = "settings file '" + path + "' is not a regular file";
+  // A device or a pipe has no size to judge (and may never end).
+  const auto status = std::filesystem::status(path, kind);
+  if (!kind && status.type() != std::filesystem::file_type::regular) throw Failure(notRegular);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure("cannot read settings file '" + path + "': " + std::strerror(errno));
   // One byte more than a record shows a longer file without reading all of it.
@@ -22,9 +26,11 @@ LeaderSettings LoadSettingsFile(const std::string& path) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) throw Failure("cannot read settings file '" + path + "'");
   const auto size = static_cast<size_t>(in.gcount());
+  std::error_code error;
+  const auto fileSize = std::filesystem::file_size(path, error);
+  // A file the system makes up as it is read says it is shorter than it reads.
+  if (!error && size > fileSize) throw Failure(notRegular);
   if (size != sizeof(LeaderSettings)) {
-    std::error_code error;
-    const auto fileSize = std::filesystem::file_size(path, error);
     const std::string sizeText = !error ? std::to_string(fileSize) + " bytes" : size > sizeof(LeaderSettings) ? "longer" : std::to_string(size) + " bytes";
     throw Failure("settings file '" + path + "' is " + sizeText + ", not " + std::to_string(sizeof(LeaderSettings)) +
                   " bytes");

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "host/command_line.h"
 
 namespace strobane_cli {

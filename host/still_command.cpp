@@ -5,9 +5,11 @@
 #include "host/commands.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/overwrite_check.h"
 #include "host/png_encoder.h"
 #include "host/progress_bar.h"
 #include "host/staged_file.h"
+#include "host/value_parsers.h"
 #include "hosting/tpix_frame.h"
 
 namespace strobane_cli {
@@ -26,13 +28,24 @@ std::string TimeText(const ExactTime& time) {
   return text;
 }
 
+// "11.000 s"; a duration that three decimals do not hold also as a fraction.
+std::string DurationText(int64_t units, int64_t scale) {
+  char text[96];
+  if (units * 1000 % scale == 0)
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(units) / static_cast<double>(scale));
+  else
+    std::snprintf(text, sizeof text, "%lld/%lld s (%.4f s)", static_cast<long long>(units),
+                  static_cast<long long>(scale), static_cast<double>(units) / static_cast<double>(scale));
+  return text;
+}
+
 }  // namespace
 
 int RunStill(const Command& command) {
   if (!EndsInPng(command.output))
     throw UsageError("'still' writes a PNG file: '" + command.output + "' does not end in .png", "still");
-  const InterruptWatcher interrupts;
   LoadedClip clip = LoadClip(command);
+  if (command.verbose) std::fprintf(stderr, "module %s\n", clip.module->path().c_str());
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const FrameRate& clipRate = session.timing().clipRate;
@@ -43,19 +56,21 @@ int RunStill(const Command& command) {
     const int64_t duration = session.description().duration;
     const int64_t scale = clipRate.timeScale;
     if (time.units < 0 || int64_t{time.units} * scale >= duration * time.timeScale) {
-      char end[32];
-      std::snprintf(end, sizeof end, "%g", static_cast<double>(duration) / static_cast<double>(scale));
-      throw UsageError("time " + TimeText(time) + " s is outside the leader, which runs from 0 to " + end + " s",
+      throw UsageError("time " + TimeText(time) + " s is outside the leader: --time runs from 0 up to " +
+                           DurationText(duration, scale) + ", not including it",
                        "still");
     }
   } else {
     const int64_t last = session.description().frameCount - 1;
     if (*command.stillFrame > last)
-      throw UsageError("frame " + std::to_string(*command.stillFrame) + " is past the last frame, " +
-                       std::to_string(last), "still");
+      throw UsageError("frame " + std::to_string(*command.stillFrame) + " is past the end: --frame runs from 0 to " +
+                           std::to_string(last) + " at " + RateText(format.rate) + " fps",
+                       "still");
     time = {clipRate.timeScale, static_cast<int32_t>(*command.stillFrame * clipRate.sampleSize)};
   }
-  TPixFrame frame(format.size, format.aspect);
+  ConfirmOverwrite(ExistingNames({command.output}), command.overwrite, TerminalPrompt());
+  const InterruptWatcher interrupts;
+  TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());
   PngEncoder encoder(format.size, format.aspect);
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
@@ -63,7 +78,7 @@ int RunStill(const Command& command) {
   file.Write(bytes.data(), bytes.size());
   interrupts.ThrowIfInterrupted();
   file.Commit();
-  if (!command.quiet && StandardErrorIsTerminal())
+  if (command.verbose || (!command.quiet && StandardErrorIsTerminal()))
     std::fprintf(stderr, "wrote %s: %dx%d at %s s\n", command.output.c_str(), format.size.width, format.size.height,
                  TimeText(time).c_str());
   return kExitSuccess;

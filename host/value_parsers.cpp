@@ -59,6 +59,22 @@ std::optional<std::pair<int64_t, int64_t>> ParseDecimal(std::string_view text) {
   return std::pair{negative ? -numerator : numerator, denominator};
 }
 
+// Why a number of digits with at most one point is refused by
+// ParseDecimal, or empty when the text is no such number.
+std::string DecimalLimitBroken(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || (whole.empty() && fraction.empty())) return {};
+  if (fraction.size() > 9) return "at most 9 decimals";
+  if (whole.size() > 9) return "at most 9 digits before the point";
+  return {};
+}
+
 }  // namespace
 
 SizePreset ParseSize(std::string_view text) {
@@ -136,15 +152,37 @@ FrameRate ParseRate(std::string_view text) {
   return {static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
 }
 
-PixelAspect ParseAspect(std::string_view text) {
+PixelAspect ParseAspect(std::string_view what, std::string_view text) {
+  const std::string bad = "bad " + std::string(what) + " " + Quoted(text);
   const size_t colon = text.find_first_of(":/");
   const auto n = colon == std::string_view::npos ? std::nullopt : ParseWhole<int32_t>(text.substr(0, colon));
   const auto d = colon == std::string_view::npos ? std::nullopt : ParseWhole<int32_t>(text.substr(colon + 1));
-  if (!n || !d) throw UsageError("bad pixel aspect " + Quoted(text) + ": expected N:D, e.g. 1:1 or 10:11");
+  if (!n || !d) throw UsageError(bad + ": expected N:D, e.g. 1:1, 10:11 or 16:9");
   if (*n < 1 || *d < 1 || *n > kMaxAspectTerm || *d > kMaxAspectTerm)
-    throw UsageError("bad pixel aspect " + Quoted(text) + ": N and D must be 1 to 65535");
+    throw UsageError(bad + ": N and D must be whole numbers from 1 to 65535");
   const int32_t divisor = std::gcd(*n, *d);
   return {*n / divisor, *d / divisor};
+}
+
+PixelAspect PixelAspectForDisplay(const PixelAspect& display, const FrameSize& size) {
+  // display = (W × num) / (H × den), so num : den = display.num × H : display.den × W.
+  int64_t num = int64_t{display.num} * size.height;
+  int64_t den = int64_t{display.den} * size.width;
+  const int64_t divisor = std::gcd(num, den);
+  num /= divisor;
+  den /= divisor;
+  if (num > kMaxAspectTerm || den > kMaxAspectTerm)
+    throw UsageError("display aspect " + std::to_string(display.num) + ":" + std::to_string(display.den) + " at " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height) + " needs pixel aspect " +
+                     std::to_string(num) + ":" + std::to_string(den) + ", past 65535:65535");
+  return {static_cast<int32_t>(num), static_cast<int32_t>(den)};
+}
+
+int64_t ParseStartNumber(std::string_view text) {
+  const auto number = ParseWhole<int64_t>(text);
+  if (!number || *number < 0 || *number > 999'999'999)
+    throw UsageError("bad start number " + Quoted(text) + ": expected a whole number from 0 to 999999999");
+  return *number;
 }
 
 uint32_t ParseColour(std::string_view option, std::string_view text) {
@@ -188,6 +226,30 @@ int32_t ParseSampleRate(std::string_view text) {
   return *rate;
 }
 
+uint64_t ParseMemory(std::string_view text) {
+  const auto bad = [&] {
+    return UsageError("bad memory size " + Quoted(text) + ": expected e.g. 512M or 2G (at least 64M)");
+  };
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  const auto number = ParseWhole<uint64_t>(text.substr(0, digits));
+  if (digits == 0 || !number) throw bad();
+  std::string unit(text.substr(digits));
+  for (char& c : unit) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (unit.ends_with("IB")) unit.resize(unit.size() - 2);
+  else if (unit.ends_with("B")) unit.resize(unit.size() - 1);
+  int shift = 0;
+  if (unit == "K") shift = 10;
+  else if (unit == "M") shift = 20;
+  else if (unit == "G") shift = 30;
+  else if (unit == "T") shift = 40;
+  else if (!unit.empty()) throw bad();
+  if (*number > (uint64_t{1} << 50) >> shift) throw bad();
+  const uint64_t bytes = *number << shift;
+  if (bytes < (uint64_t{64} << 20)) throw bad();
+  return bytes;
+}
+
 int ParseThreads(std::string_view text) {
   const auto threads = ParseWhole<int>(text);
   if (!threads || *threads < 1 || *threads > 1024)
@@ -203,7 +265,10 @@ int64_t ParseFrameIndex(std::string_view text) {
 
 ExactTime ParseSeconds(std::string_view text) {
   const auto decimal = ParseDecimal(text);
-  if (!decimal) throw UsageError("bad time " + Quoted(text) + ": expected seconds, e.g. 7.6");
+  if (!decimal) {
+    const std::string limit = DecimalLimitBroken(text);
+    throw UsageError("bad time " + Quoted(text) + ": " + (limit.empty() ? "expected seconds, e.g. 7.6" : limit));
+  }
   auto [numerator, denominator] = *decimal;
   const int64_t divisor = std::gcd(numerator, denominator);
   numerator /= divisor;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "hosting/clip_session.h"
 #include "hosting/leader_format.h"
 #include "hosting/leader_timing.h"

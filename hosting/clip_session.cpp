@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "entry/selectors.h"
+#include "abi/selectors.h"
 #include "frames/host_suites.h"
 #include "hosting/hosting_failure.h"
 #include "toolkit/scripted_dialog_driver.h"

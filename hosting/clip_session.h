@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "entry/host_records.h"
-#include "entry/leader_settings.h"
+#include "abi/host_records.h"
+#include "abi/leader_settings.h"
 #include "hosting/leader_format.h"
 #include "hosting/leader_timing.h"
 #include "hosting/module_library.h"

@@ -28,8 +28,25 @@ ModuleLibrary::~ModuleLibrary() { dlclose(handle_); }
 std::string DefaultModulePath() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "libstrobane.so";
-  return (self.parent_path() / "libstrobane.so").string();
+  if (error) return InstalledModulePath();
+  const std::filesystem::path beside = self.parent_path() / "libstrobane.so";
+#ifdef STROBANE_MODULE_DIR_FROM_BIN
+  // Installed: the command in BINDIR, the module in LIBDIR/strobane.
+  if (!std::filesystem::exists(beside, error)) {
+    const std::filesystem::path installed =
+        (self.parent_path() / STROBANE_MODULE_DIR_FROM_BIN / "libstrobane.so").lexically_normal();
+    if (std::filesystem::exists(installed, error)) return installed.string();
+  }
+#endif
+  return beside.string();
+}
+
+std::string InstalledModulePath() {
+#ifdef STROBANE_INSTALLED_MODULE_DIR
+  return STROBANE_INSTALLED_MODULE_DIR "/libstrobane.so";
+#else
+  return "libstrobane.so";
+#endif
 }
 
 }  // namespace strobane_hosting

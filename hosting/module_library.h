@@ -26,7 +26,10 @@ class ModuleLibrary {
   EntryFunction entry_ = nullptr;
 };
 
-// libstrobane.so in the folder of the running executable.
+// libstrobane.so in the folder of the running executable; for an installed
+// executable, the one installed with it.
 std::string DefaultModulePath();
+// Where 'cmake --install' puts the module, for hosts loaded from elsewhere.
+std::string InstalledModulePath();
 
 }  // namespace strobane_hosting

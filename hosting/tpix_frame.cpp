@@ -4,12 +4,12 @@
 
 namespace strobane_hosting {
 
-TPixFrame::TPixFrame(const FrameSize& size, const PixelAspect& aspect) {
-  const TRect bounds{0, 0, size.width, size.height};
-  frame_ = tpixNew(&bounds);
-  if (frame_ == nullptr || tpixGetPixels(frame_) == nullptr)
+TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect) {
+  TPixReference frame = NewTPix(size.width, size.height);
+  if (!frame || tpixGetPixels(frame.get()) == nullptr)
     throw Failure("no memory for a " + std::to_string(size.width) + "x" + std::to_string(size.height) + " frame");
-  tpixSetPixelAspectRatio(frame_, TPIX_ASPECT(aspect.num, aspect.den));
+  tpixSetPixelAspectRatio(frame.get(), TPIX_ASPECT(aspect.num, aspect.den));
+  return frame;
 }
 
 }  // namespace strobane_hosting

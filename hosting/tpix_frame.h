@@ -1,20 +1,11 @@
-// A host frame buffer owned for its lifetime: W × H, bgrx, with a pixel aspect.
+// A host frame buffer for the command: W × H, bgrx, with a pixel aspect.
 #pragma once
-#include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 #include "hosting/leader_format.h"
 
 namespace strobane_hosting {
 
-class TPixFrame {
- public:
-  TPixFrame(const FrameSize& size, const PixelAspect& aspect);  // throws Failure without memory
-  ~TPixFrame() { tpixDispose(frame_); }
-  TPixFrame(const TPixFrame&) = delete;
-  TPixFrame& operator=(const TPixFrame&) = delete;
-  TPixHandle get() const { return frame_; }
-
- private:
-  TPixHandle frame_;
-};
+// Throws Failure without memory.
+TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect);
 
 }  // namespace strobane_hosting

@@ -1,7 +1,7 @@
 // The leader's table: what each (second, slot) shows.
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "timeline/artwork_names.h"
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
@@ -65,9 +65,11 @@ FramePlan StartingPlan(const LeaderSettings& settings) {
   return plan;
 }
 
-void BuildFramePlan(int32_t second, int32_t slot, const double* fraction, const LeaderSettings& settings,
-                    FramePlan& plan) {
-  const double f = *fraction;
+FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings) {
+  FramePlan plan = StartingPlan(settings);
+  const int32_t second = split.second;
+  const int32_t slot = split.slot;
+  const double f = split.fraction;
   switch (second) {
     case 0:
       HeadFrame(slot, plan);
@@ -119,4 +121,5 @@ void BuildFramePlan(int32_t second, int32_t slot, const double* fraction, const 
       plan.background = kBlack;
       break;
   }
+  return plan;
 }

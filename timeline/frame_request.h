@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "entry/host_records.h"
+#include "abi/frame_services.h"
+#include "abi/host_records.h"
 
 // 0, resultNoDestination, resultBadRequest (zero time scale or no settings),
 // or the drawing's own code.
-int32_t RequestFrame(const HostStdParams* hostParams, const FrameRequest* request,
-                     const LeaderSettings* settings);
+int32_t RequestFrame(const FrameServices& services, const FrameRequest* request, const LeaderSettings* settings);

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 constexpr double kSlotsPerSecond = 30.0;

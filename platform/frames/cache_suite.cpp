@@ -39,7 +39,8 @@ int32_t RemoveFrame(const char* key) {
 
 int32_t AddFrame(const char* key, TPixHandle frame) {
   Count(Counter::kAdds);
-  return HostFrameCache().Add(key, frame) ? 0 : kTPixBadArgument;
+  if (key == nullptr || frame == nullptr) return kTPixBadArgument;
+  return HostFrameCache().Add(key, frame) ? 0 : kTPixCreationFailed;
 }
 
 int32_t FindFrame(const char* key, TPixHandle* frame) {

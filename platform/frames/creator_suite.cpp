@@ -1,6 +1,4 @@
 // The "Tessaly TPix Creator 2 Suite": new frames, clones and raw buffers.
-#include <cstring>
-
 #include "frames/suites.h"
 #include "frames/tpix_buffer.h"
 
@@ -21,13 +19,8 @@ int32_t CloneFrame(TPixHandle source, TPixHandle* frame) {
   if (frame == nullptr) return kTPixBadArgument;
   *frame = nullptr;
   if (source == nullptr) return kTPixBadArgument;
-  TPixBuffer* clone = CreateFrame(source->bounds, Fill::kZero);
-  if (clone == nullptr) return kTPixCreationFailed;
-  // Equal bounds give equal rowbytes, so the memory copies as one block.
-  if (clone->byteSize > 0) std::memcpy(clone->memory.get(), source->pixels, clone->byteSize);
-  clone->aspect.store(tpixGetPixelAspectRatio(source));
-  *frame = &clone->record;
-  return 0;
+  *frame = Duplicate(source);
+  return *frame != nullptr ? 0 : kTPixCreationFailed;
 }
 
 int32_t CreateRawBufferEntry(TPixHandle* buffer, int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t,

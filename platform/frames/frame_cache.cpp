@@ -21,7 +21,9 @@ FrameCache::~FrameCache() { Flush(); }
 bool FrameCache::Add(const char* key, TPixHandle frame) {
   if (key == nullptr || frame == nullptr) return false;
   std::vector<TPixHandle> released;
-  tpixAddRef(frame);
+  // A copy of its own: the host may draw the next frame into the same buffer.
+  frame = Duplicate(frame);
+  if (frame == nullptr) return false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string text(key);

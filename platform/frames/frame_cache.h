@@ -19,9 +19,10 @@ class FrameCache {
   FrameCache& operator=(const FrameCache&) = delete;
   ~FrameCache();
 
-  // Stores the frame under a copy of the key with a reference of its own,
-  // replacing and releasing any frame held under that key. False (nothing
-  // stored) when key or frame is null.
+  // Stores a copy of the frame under a copy of the key, replacing and
+  // releasing any frame held under that key, so the caller may go on using
+  // its frame. False (nothing stored) when key or frame is null or there is
+  // no memory for the copy.
   bool Add(const char* key, TPixHandle frame);
   // The frame under the key with one new reference for the caller, now the
   // most recently used; null when there is none.

@@ -66,7 +66,7 @@ TPixBuffer* Create(const TRect& bounds, int64_t rowBytes, size_t byteSize, Fill 
   if (byteSize > 0) {
     memory = Allocate(byteSize);
     if (!memory) return nullptr;
-    std::memset(memory.get(), fill == Fill::kZero ? 0 : kRawFillByte, byteSize);
+    if (fill != Fill::kNone) std::memset(memory.get(), fill == Fill::kZero ? 0 : kRawFillByte, byteSize);
   }
   auto* buffer = new (std::nothrow) TPixBuffer;
   if (buffer == nullptr) return nullptr;
@@ -104,6 +104,15 @@ TPixBuffer* CreateRawBuffer(uint32_t bytes) {
 }
 
 size_t ByteSize(TPixHandle frame) { return frame != nullptr ? BufferOf(frame)->byteSize : 0; }
+
+TPixHandle Duplicate(TPixHandle frame) {
+  TPixBuffer* copy = CreateFrame(frame->bounds, Fill::kNone);
+  if (copy == nullptr) return nullptr;
+  // Equal bounds give equal rowbytes, so the memory copies as one block.
+  if (copy->byteSize > 0) std::memcpy(copy->memory.get(), frame->pixels, copy->byteSize);
+  copy->aspect.store(BufferOf(frame)->aspect.load());
+  return &copy->record;
+}
 
 void Count(Counter counter) { CounterFor(counter).fetch_add(1, std::memory_order_relaxed); }
 

@@ -26,8 +26,9 @@ struct TPixBuffer {
 };
 static_assert(offsetof(TPixBuffer, record) == 0);
 
-// How a new buffer's memory starts out.
-enum class Fill { kZero, kPattern };
+// How a new buffer's memory starts out (kNone: as it comes, for a buffer
+// about to be overwritten whole).
+enum class Fill { kZero, kPattern, kNone };
 
 // Raw data memory starts with this byte, so a reader that forgets to clear
 // it sees noise rather than a plausible empty mask.
@@ -49,6 +50,10 @@ TPixBuffer* CreateFrame(const TRect& bounds, Fill fill);
 TPixBuffer* CreateRawBuffer(uint32_t bytes);
 
 size_t ByteSize(TPixHandle frame);
+
+// A new frame of the same bounds, pixels and aspect, with one reference;
+// null when there is no memory for it.
+TPixHandle Duplicate(TPixHandle frame);
 
 // Counters shared with the suites.
 enum class Counter { kFills, kCopies, kFinds, kHits, kAdds, kRawBuffers };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 
 #include "inkwell/png_writer.h"
 
@@ -172,8 +174,17 @@ uint32_t DialogPicture::PixelAt(int32_t x, int32_t y) const {
 DialogPicture PaintDialog(const UI_Dialog& view, inkwell::SupplierInterface& supplier) {
   DialogPicture picture;
   const UI_Rect& frame = view.Frame();
-  picture.width = static_cast<int32_t>(std::ceil(frame.x + frame.width));
-  picture.height = static_cast<int32_t>(std::ceil(frame.y + frame.height + kTitleBarHeight));
+  const float width = std::ceil(frame.x + frame.width);
+  const float height = std::ceil(frame.y + frame.height + kTitleBarHeight);
+  constexpr auto kMaxSide = static_cast<float>(kMaxDialogPictureSide);
+  if (!(width >= 0 && width <= kMaxSide && height >= 0 && height <= kMaxSide)) {
+    std::ostringstream message;
+    message << "a dialog picture of " << width << " x " << height << " pixels cannot be painted (at most "
+            << kMaxDialogPictureSide << " a side)";
+    throw std::length_error(message.str());
+  }
+  picture.width = static_cast<int32_t>(width);
+  picture.height = static_cast<int32_t>(height);
   picture.pixels.assign(static_cast<size_t>(picture.RowBytes()) * picture.height, 0);
   Painter painter(supplier, picture);
   if (!painter.Ready()) return picture;

@@ -21,10 +21,13 @@ struct DialogPicture {
 };
 
 constexpr float kTitleBarHeight = 26;
+// The drawing library's pictures are at most this many pixels a side.
+constexpr int32_t kMaxDialogPictureSide = 32767;
 
 // The view's frames are used as they are (lay it out first); the picture is
 // the view's size plus the title bar above it. Static images are asked for
-// their pictures.
+// their pictures. A view whose picture would be larger than
+// kMaxDialogPictureSide a side (or not a size at all) raises std::length_error.
 DialogPicture PaintDialog(const UI_Dialog& view, inkwell::SupplierInterface& supplier);
 
 bool WriteDialogPng(const DialogPicture& picture, const std::string& path);

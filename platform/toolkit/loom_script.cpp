@@ -198,6 +198,11 @@ class Parser {
   }
 
   LoomElement Element() {
+    if (depth_ == kMaxLoomNesting) {
+      throw LoomScriptError(current_.at.line, current_.at.column,
+                            "elements nested deeper than " + std::to_string(kMaxLoomNesting) + " levels");
+    }
+    const NestingLevel level(depth_);
     LoomElement element;
     element.at = current_.at;
     element.kind = Expect(TokenKind::kName, "an element kind").text;
@@ -246,7 +251,20 @@ class Parser {
     return property;
   }
 
+  // Counts one level while an element is being read.
+  class NestingLevel {
+   public:
+    explicit NestingLevel(int& depth) : depth_(depth) { ++depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    ~NestingLevel() { --depth_; }
+
+   private:
+    int& depth_;
+  };
+
   Lexer lexer_;
+  int depth_ = 0;
   Token current_;
   Token lookahead_;
   bool lookahead_ready_ = false;

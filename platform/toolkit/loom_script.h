@@ -58,6 +58,10 @@ struct LoomDocument {
   std::vector<LoomLayout> layouts;
 };
 
+// Elements nest at most this deep, the view counting as the first level:
+// the parser and everything that walks the tree recurse once a level.
+constexpr int kMaxLoomNesting = 100;
+
 // Throws LoomScriptError at the first fault.
 LoomDocument ParseLoomText(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "elf_exports.h"
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_F(ModuleAbiTest, SettingsThenAFrameAndSilenceThroughRawRecords) {
   EXPECT_EQ(Get<uint32_t>(settings, 4), 0xDADADAu);
 
   ASSERT_EQ(Call(0, 0, std::vector<uint8_t>(48).data()), 400);
-  const TRect bounds{0, 0, 64, 48};
-  TPixHandle frame = tpixNew(&bounds);
+  const TPixReference frameHolder = NewTPix(64, 48);
+  const TPixHandle frame = frameHolder.get();
   std::vector<uint8_t> request(kFrameHandle + kPointer, 0);
   Put<void*>(request, kFrameDestination, tpixGetPixels(frame));
   Put<int32_t>(request, kFrameTimeScale, 30);
@@ -115,7 +116,6 @@ TEST_F(ModuleAbiTest, SettingsThenAFrameAndSilenceThroughRawRecords) {
   EXPECT_EQ(pixel[0], 0xA0);
   EXPECT_EQ(pixel[1], 0xA0);
   EXPECT_EQ(pixel[2], 0xA0);
-  tpixDispose(frame);
 
   // Audio without settings is refused, its buffer untouched.
   std::vector<uint8_t> clip(198 + kPointer, 0);

@@ -2,18 +2,19 @@
 // kept in the host's cache; creation failures and references.
 #include <gtest/gtest.h>
 
+#include "abi/selectors.h"
 #include "artwork/artwork_cache.h"
 #include "draw/drawing_surface.h"
-#include "entry/selectors.h"
 #include "entry/suite_registry.h"
 #include "support/test_host.h"
 
 namespace {
 
 using strobane::test::ColourChecksum;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
+using strobane::test::TestServices;
 
 constexpr uint32_t kBackground = 0xDADADA;
 constexpr uint32_t kInk = 0x102030;
@@ -27,18 +28,18 @@ class ArtworkCacheTest : public HostFixture {
     uint64_t checksum;
   };
   Drawn Draw(int32_t width, int32_t height, const char* name, uint32_t colour, uint8_t placement) {
-    FrameHolder frame(width, height);
+    TPixReference frame = NewTestFrame(width, height);
     tpixFillRect(frame.get(), nullptr, kBackground);
     int32_t result = -1;
     {
       ScopedDrawingSurface binding(frame.get());
       EXPECT_TRUE(binding.complete());
-      result = DrawArtwork(binding.surface(), name, colour, placement);
+      result = DrawArtwork(TestServices(), frame.get(), name, colour, placement);
     }
     return {result, ColourChecksum(frame.get())};
   }
   uint64_t BackgroundChecksum(int32_t width, int32_t height) {
-    FrameHolder frame(width, height);
+    TPixReference frame = NewTestFrame(width, height);
     tpixFillRect(frame.get(), nullptr, kBackground);
     return ColourChecksum(frame.get());
   }
@@ -130,14 +131,13 @@ TEST_F(ArtworkCacheTest, WithoutTheHostsSuitesItStillDraws) {
   } cases[] = {{"no cache suite", nullptr, CreatorSuite(), 1}, {"no suites at all", nullptr, nullptr, 0}};
   for (const auto& c : cases) {
     tpixResetCounters();
-    FrameHolder frame(320, 240);
+    TPixReference frame = NewTestFrame(320, 240);
     tpixFillRect(frame.get(), nullptr, kBackground);
     {
       ScopedDrawingSurface binding(frame.get());
       ASSERT_TRUE(binding.complete());
-      EXPECT_EQ(DrawArtworkWithSuites(binding.surface(), "head", kInk, kPlacementWholeFrame, c.cache, c.creator),
-                resultOK)
-          << c.what;
+      const FrameServices services{c.cache, c.creator, TestServices().module};
+      EXPECT_EQ(DrawArtwork(services, frame.get(), "head", kInk, kPlacementWholeFrame), resultOK) << c.what;
     }
     EXPECT_EQ(ColourChecksum(frame.get()), cached) << c.what;
     EXPECT_EQ(Counters().rawBuffers, c.rawBuffers) << c.what;
@@ -148,10 +148,8 @@ TEST_F(ArtworkCacheTest, WithoutTheHostsSuitesItStillDraws) {
 
 TEST_F(ArtworkCacheTest, EmptyFrameDrawsNothing) {
   for (const auto& size : {std::pair{0, 480}, std::pair{720, 0}}) {
-    DrawingSurface surface;  // a surface of no pixels needs no canvas
-    surface.pixelWidth = surface.drawingWidth = size.first;
-    surface.height = size.second;
-    EXPECT_EQ(DrawArtwork(surface, "eight", kInk, kPlacementNumeral), resultOK);
+    const TPixReference frame = NewTestFrame(size.first, size.second);  // no pixels
+    EXPECT_EQ(DrawArtwork(TestServices(), frame.get(), "eight", kInk, kPlacementNumeral), resultOK);
   }
   EXPECT_EQ(Counters().cacheFinds, 0);
   EXPECT_EQ(Counters().rawBuffers, 0);
@@ -160,12 +158,12 @@ TEST_F(ArtworkCacheTest, EmptyFrameDrawsNothing) {
 TEST_F(ArtworkCacheTest, ArtworkKeepsWhatWasDrawnBeneathItsClearParts) {
   // HEAD's ink is its lettering: the frame's corner keeps the background,
   // and ink takes the colour exactly (full coverage of a solid stroke).
-  FrameHolder frame(640, 480);
+  TPixReference frame = NewTestFrame(640, 480);
   tpixFillRect(frame.get(), nullptr, kBackground);
   {
     ScopedDrawingSurface binding(frame.get());
     ASSERT_TRUE(binding.complete());
-    ASSERT_EQ(DrawArtwork(binding.surface(), "head", 0xFFFFFF, kPlacementWholeFrame), resultOK);
+    ASSERT_EQ(DrawArtwork(TestServices(), frame.get(), "head", 0xFFFFFF, kPlacementWholeFrame), resultOK);
   }
   EXPECT_EQ(PixelAt(frame.get(), 5, 5), 0xDADADAu);
   int32_t inked = 0;

@@ -18,7 +18,7 @@ using artwork_test::FillFrameBytes;
 using artwork_test::Mask;
 using artwork_test::PixelBytes;
 using artwork_test::ReferenceComposite;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 
 class CompositeTest : public HostFixture {};
@@ -79,7 +79,7 @@ TEST_F(CompositeTest, CoverageCountWeighsColourAgainstTheOldPixel) {
       {0, 0xFFFFFF, {1, 2, 3}, {1, 2, 3}},             // nothing covered
   };
   for (const Case& c : cases) {
-    FrameHolder frame(8, 2);
+    TPixReference frame = NewTestFrame(8, 2);
     const uint8_t old[4] = {c.old[0], c.old[1], c.old[2], 0x5A};
     FillFrameBytes(frame.get(), old);
     Mask mask(8, 2);
@@ -95,7 +95,7 @@ TEST_F(CompositeTest, CoverageCountWeighsColourAgainstTheOldPixel) {
 
 TEST_F(CompositeTest, AllClearMaskLeavesTheFrameAsItWas) {
   std::mt19937 random(7);
-  FrameHolder frame(37, 5);
+  TPixReference frame = NewTestFrame(37, 5);
   FillRandomPixels(frame.get(), random);
   const std::vector<uint8_t> before = TopDownBytes(frame.get());
   const Mask mask(37, 5);
@@ -106,7 +106,7 @@ TEST_F(CompositeTest, AllClearMaskLeavesTheFrameAsItWas) {
 TEST_F(CompositeTest, BitsBeyondTheFrameWidthAreNeverUsed) {
   for (const int32_t width : {1, 3, 9, 12, 13, 30}) {
     std::mt19937 random(width);
-    FrameHolder frame(width, 4);
+    TPixReference frame = NewTestFrame(width, 4);
     FillRandomPixels(frame.get(), random);
     const std::vector<uint8_t> before = TopDownBytes(frame.get());
     Mask mask(width, 4);
@@ -122,7 +122,7 @@ TEST_F(CompositeTest, MatchesAPerPixelReference) {
   for (const int32_t width : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 100, 131}) {
     for (const int32_t height : {1, 3, 6}) {
       for (const double density : {0.05, 0.5, 0.97}) {
-        FrameHolder frame(width, height);
+        TPixReference frame = NewTestFrame(width, height);
         FillRandomPixels(frame.get(), random);
         Mask mask(width, height);
         FillRandomBits(mask.bytes.data(), mask.bytes.size(), density, random);
@@ -174,7 +174,7 @@ TEST_F(CompositeTest, LastGroupOfTheLastRowReadsNothingPastTheMask) {
     ASSERT_NE(guarded.data(), nullptr);
     std::memcpy(guarded.data(), mask.bytes.data(), mask.bytes.size());
 
-    FrameHolder frame(width, height);
+    TPixReference frame = NewTestFrame(width, height);
     FillRandomPixels(frame.get(), random);
     std::vector<uint8_t> expected = TopDownBytes(frame.get());
     ReferenceComposite(expected, mask, 0x3366CC);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "abi/selectors.h"
 #include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
-#include "draw/drawing_surface.h"
 #include "entry/module_object.h"
 #include "gdi/gdi_test_hooks.h"
 #include "mask_test_support.h"
@@ -22,8 +22,9 @@ inline std::ostream& operator<<(std::ostream& out, const ArtworkRect& r) {
 namespace {
 
 using artwork_test::Mask;
-using strobane::test::FrameHolder;
 using strobane::test::HostFixture;
+
+HMODULE Module() { return ThisModule().GetNativeModule(); }
 
 TEST(ArtworkPlacement, NumeralsKeepTheirAspectOverEightyPercentOfTheHeight) {
   struct Case {
@@ -77,12 +78,9 @@ TEST_F(MaskLoadingTest, NumeralLandsInItsPlacementRectangle) {
     ArtworkRect rect;
   } cases[] = {{"eight", 720, 480, {1110, 192, 658, 1536}}, {"four", 1920, 1080, {3074, 432, 1531, 3456}}};
   for (const auto& c : cases) {
-    FrameHolder frame(c.width, c.height);
-    ScopedDrawingSurface binding(frame.get());
-    ASSERT_TRUE(binding.complete());
     Mask mask(c.width, c.height);
     std::fill(mask.bytes.begin(), mask.bytes.end(), 0xEE);  // every byte must be written
-    EXPECT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), kPlacementNumeral), 0);
+    EXPECT_EQ(LoadArtworkMask(Module(), c.width, c.height, c.name, mask.bytes.data(), kPlacementNumeral), 0);
     const BitBounds b = BoundsOfSetBits(mask);
     ASSERT_GT(b.count, 0) << c.name;
     // The digit fills its image's height but for a thin even margin, so it
@@ -111,7 +109,7 @@ struct SourceImage {
 
 SourceImage LoadSource(const char* name) {
   SourceImage image;
-  HBITMAP bitmap = LoadBitmapA(ThisModule().GetNativeModule(), name);
+  HBITMAP bitmap = LoadBitmapA(Module(), name);
   if (bitmap == nullptr) return image;
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
@@ -194,11 +192,8 @@ TEST_F(MaskLoadingTest, MaskIsTheImageSampledByTheStretchRules) {
     EXPECT_EQ(ArtworkPlacementRect(c.width, c.height, image.width, image.height, c.placement), c.rect) << c.what;
     EXPECT_EQ(c.rect.height < image.height, c.shrinks) << c.what;
 
-    FrameHolder frame(c.width, c.height);
-    ScopedDrawingSurface binding(frame.get());
-    ASSERT_TRUE(binding.complete());
     Mask mask(c.width, c.height);
-    ASSERT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), c.placement), 0);
+    ASSERT_EQ(LoadArtworkMask(Module(), c.width, c.height, c.name, mask.bytes.data(), c.placement), 0);
 
     const std::vector<uint8_t> actual = CanvasBits(mask);
     EXPECT_TRUE(actual == CanvasBits(ExpectedMask(image, c.width, c.height, c.rect, false))) << c.what;
@@ -211,13 +206,10 @@ TEST_F(MaskLoadingTest, MaskIsTheImageSampledByTheStretchRules) {
 }
 
 TEST_F(MaskLoadingTest, WholeFrameImagesCoverTheCanvas) {
-  FrameHolder frame(320, 240);
-  ScopedDrawingSurface binding(frame.get());
-  ASSERT_TRUE(binding.complete());
   // SPLICE's ink is its field: it reaches all four edges. PLANET's is a small
   // disc at the centre.
   Mask splice(320, 240);
-  LoadArtworkMask(binding.surface(), "splice", splice.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 320, 240, "splice", splice.bytes.data(), kPlacementWholeFrame);
   const BitBounds field = BoundsOfSetBits(splice);
   EXPECT_EQ(field.left, 0);
   EXPECT_EQ(field.top, 0);
@@ -225,7 +217,7 @@ TEST_F(MaskLoadingTest, WholeFrameImagesCoverTheCanvas) {
   EXPECT_EQ(field.bottom, 4 * 240 - 1);
 
   Mask planet(320, 240);
-  LoadArtworkMask(binding.surface(), "planet", planet.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 320, 240, "planet", planet.bytes.data(), kPlacementWholeFrame);
   const BitBounds disc = BoundsOfSetBits(planet);
   ASSERT_GT(disc.count, 0);
   EXPECT_NEAR((disc.left + disc.right) / 2.0, 640, 8);
@@ -234,27 +226,28 @@ TEST_F(MaskLoadingTest, WholeFrameImagesCoverTheCanvas) {
 }
 
 TEST_F(MaskLoadingTest, WritesOnlyAFoundImageAndReleasesEveryGdiObject) {
-  FrameHolder frame(64, 48);
-  ScopedDrawingSurface binding(frame.get());
-  ASSERT_TRUE(binding.complete());
   const DWORD live = GdiTestLiveObjectCount();
   const struct {
     const char* what;
     const char* name;
-    bool failSecondContext;
+    void(WINAPI* arm)(DWORD);
+    DWORD failing;  // which creation the armed hook fails
+    int32_t result;
     bool written;
   } cases[] = {
-      {"image found", "eight", false, true},
-      {"no such image", "nine", false, false},
-      {"no name", nullptr, false, false},
-      {"no second device context", "eight", true, false},
+      {"image found", "eight", nullptr, 0, 0, true},
+      {"no such image", "nine", nullptr, 0, 0, false},
+      {"no name", nullptr, nullptr, 0, 0, false},
+      {"no scratch device context", "eight", GdiTestFailNthCompatibleDC, 1, resultDrawFailed, false},
+      {"no scratch bitmap", "eight", GdiTestFailNthCreateBitmap, 1, resultDrawFailed, false},
+      {"no device context for the image", "eight", GdiTestFailNthCompatibleDC, 2, 0, false},
   };
   for (const auto& c : cases) {
     Mask mask(64, 48);
     std::fill(mask.bytes.begin(), mask.bytes.end(), 0x5C);
-    if (c.failSecondContext) GdiTestFailNthCompatibleDC(1);
-    EXPECT_EQ(LoadArtworkMask(binding.surface(), c.name, mask.bytes.data(), kPlacementNumeral), 0) << c.what;
-    GdiTestFailNthCompatibleDC(0);
+    if (c.arm != nullptr) c.arm(c.failing);
+    EXPECT_EQ(LoadArtworkMask(Module(), 64, 48, c.name, mask.bytes.data(), kPlacementNumeral), c.result) << c.what;
+    if (c.arm != nullptr) c.arm(0);
     EXPECT_EQ(GdiTestLiveObjectCount(), live) << c.what;
     const bool untouched = std::all_of(mask.bytes.begin(), mask.bytes.end(), [](uint8_t b) { return b == 0x5C; });
     EXPECT_EQ(untouched, !c.written) << c.what;
@@ -262,15 +255,12 @@ TEST_F(MaskLoadingTest, WritesOnlyAFoundImageAndReleasesEveryGdiObject) {
 }
 
 TEST_F(MaskLoadingTest, ScratchCanvasIsClearedBeforeEachImage) {
-  FrameHolder frame(64, 48);
-  ScopedDrawingSurface binding(frame.get());
-  ASSERT_TRUE(binding.complete());
   Mask field(64, 48);
-  LoadArtworkMask(binding.surface(), "xxxx", field.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 64, 48, "xxxx", field.bytes.data(), kPlacementWholeFrame);
   // A numeral after a full-field image: nothing of the field remains outside
   // the numeral's rectangle.
   Mask numeral(64, 48);
-  LoadArtworkMask(binding.surface(), "two", numeral.bytes.data(), kPlacementNumeral);
+  LoadArtworkMask(Module(), 64, 48, "two", numeral.bytes.data(), kPlacementNumeral);
   const ArtworkRect rect = ArtworkPlacementRect(64, 48, 331, 767, kPlacementNumeral);
   const BitBounds b = BoundsOfSetBits(numeral);
   ASSERT_GT(b.count, 0);
@@ -281,13 +271,10 @@ TEST_F(MaskLoadingTest, ScratchCanvasIsClearedBeforeEachImage) {
 }
 
 TEST_F(MaskLoadingTest, NamesAreFoundWithoutRegardToCase) {
-  FrameHolder frame(64, 48);
-  ScopedDrawingSurface binding(frame.get());
-  ASSERT_TRUE(binding.complete());
   Mask lower(64, 48), upper(64, 48), mixed(64, 48);
-  LoadArtworkMask(binding.surface(), "rolllen", lower.bytes.data(), kPlacementWholeFrame);
-  LoadArtworkMask(binding.surface(), "ROLLLEN", upper.bytes.data(), kPlacementWholeFrame);
-  LoadArtworkMask(binding.surface(), "RollLen", mixed.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 64, 48, "rolllen", lower.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 64, 48, "ROLLLEN", upper.bytes.data(), kPlacementWholeFrame);
+  LoadArtworkMask(Module(), 64, 48, "RollLen", mixed.bytes.data(), kPlacementWholeFrame);
   EXPECT_GT(BoundsOfSetBits(lower).count, 0);
   EXPECT_EQ(lower.bytes, upper.bytes);
   EXPECT_EQ(lower.bytes, mixed.bytes);

@@ -163,7 +163,7 @@ TEST_P(BadRequestTest, AnswersAnErrorAndWritesNothing) {
   request.buffers = c.nullBufferArray ? nullptr : buffers;
   request.params = c.nullParams ? nullptr : const_cast<CueBlipParams*>(&params);
   request.settings = c.nullSettings ? nullptr : &settings;
-  EXPECT_EQ(RenderCueBlipAudio(nullptr, c.nullRequest ? nullptr : &request), c.expected);
+  EXPECT_EQ(RenderCueBlipAudio(c.nullRequest ? nullptr : &request), c.expected);
   for (float x : buffer) ASSERT_EQ(x, kUntouched);
 }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
 #include "audio/cue_blip_audio.h"
 #include "audio/cue_blip_params.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
 
 namespace cue_blip_test {
 
@@ -74,7 +74,7 @@ inline RenderedBlock RenderBlock(int64_t position, uint32_t count, const CueBlip
   request.buffers = buffers;
   request.params = const_cast<CueBlipParams*>(&params);
   request.settings = const_cast<LeaderSettings*>(&settings);
-  const int32_t result = RenderCueBlipAudio(nullptr, &request);
+  const int32_t result = RenderCueBlipAudio(&request);
   for (size_t k = 0; k < kGuard; ++k) {
     EXPECT_EQ(memory[k], kUntouched) << "written before the block";
     EXPECT_EQ(memory[kGuard + count + k], kUntouched) << "written after the block";

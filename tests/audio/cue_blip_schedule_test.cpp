@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "abi/leader_settings.h"
 #include "audio/cue_blip_schedule.h"
-#include "entry/leader_settings.h"
 
 namespace {
 

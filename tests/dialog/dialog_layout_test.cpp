@@ -24,7 +24,7 @@ using moxui::HorizontalAlign;
 using moxui::ScriptedAction;
 
 std::string ModuleScript() {
-  const std::vector<uint8_t> bytes = LoadLayoutScript(u"LeaderSetup");
+  const std::vector<uint8_t> bytes = LoadLayoutScript(ThisModule().GetNativeModule(), u"LeaderSetup");
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -38,8 +38,8 @@ TEST(LeaderSetupScript, IsCrLfTextWithoutATerminator) {
     EXPECT_EQ(script[at - 1], '\r') << "line " << lines;
   }
   EXPECT_GT(lines, 100u);
-  EXPECT_EQ(LoadLayoutScript(u"leadersetup"), LoadLayoutScript(u"LEADERSETUP")) << "names without regard to case";
-  EXPECT_TRUE(LoadLayoutScript(u"NoSuchLayout").empty());
+  EXPECT_EQ(LoadLayoutScript(ThisModule().GetNativeModule(), u"leadersetup"), LoadLayoutScript(ThisModule().GetNativeModule(), u"LEADERSETUP")) << "names without regard to case";
+  EXPECT_TRUE(LoadLayoutScript(ThisModule().GetNativeModule(), u"NoSuchLayout").empty());
 }
 
 struct ControlCase {

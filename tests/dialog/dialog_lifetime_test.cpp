@@ -15,6 +15,8 @@
 
 namespace {
 
+using strobane::test::TestServices;
+
 using dialog_test::DefaultSettings;
 using dialog_test::LayoutScriptOverride;
 using moxcore::utility::MemoryRecycler;
@@ -102,7 +104,7 @@ RecordedRun RunRecorded(LeaderSettings& settings, MakeActions makeActions) {
   run.driver = std::make_shared<moxui::ScriptedDialogDriver>(makeActions(*run.log));
   moxui::ScopedDialogDriver installed(run.driver);
   run.result =
-      ShowLeaderSetupDialog(tpixHostStdParams(), &settings, std::make_unique<RecordingSupplier>(run.log));
+      ShowLeaderSetupDialog(TestServices(), &settings, std::make_unique<RecordingSupplier>(run.log));
   return run;
 }
 
@@ -150,7 +152,7 @@ TEST_F(DialogLifetime, TheSupplierIsReleasedWhenTheRunEndsInAnError) {
   LeaderSettings settings = DefaultSettings();
   auto log = std::make_shared<SupplierLog>();
   moxui::ScopedDialogDriver installed(std::make_shared<moxui::ScriptedDialogDriver>(std::vector<ScriptedAction>{}));
-  EXPECT_THROW(ShowLeaderSetupDialog(tpixHostStdParams(), &settings, std::make_unique<RecordingSupplier>(log)),
+  EXPECT_THROW(ShowLeaderSetupDialog(TestServices(), &settings, std::make_unique<RecordingSupplier>(log)),
                moxcore::config::ToolkitError);
   EXPECT_FALSE(log->supplierAlive);
 }
@@ -236,7 +238,7 @@ TEST(DialogResultByte, ButtonsAndPostClosedResponsesSetTheByte) {
   for (const Case& c : cases) {
     LeaderSettings settings = DefaultSettings();
     uint8_t cancelled = c.before;
-    LeaderSetupDialog dialog(nullptr, u"LeaderSetup", nullptr, nullptr, &settings, &cancelled);
+    LeaderSetupDialog dialog(FrameServices{}, u"LeaderSetup", nullptr, nullptr, &settings, &cancelled);
     switch (c.call) {
       case 0: dialog.OnOkButton(nullptr); break;
       case 1: dialog.OnCancelButton(nullptr); break;

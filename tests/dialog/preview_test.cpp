@@ -18,7 +18,8 @@ using dialog_test::RunWithActions;
 using moxcore::utility::MemoryRecycler;
 using moxui::ScriptedAction;
 using moxui::UI_DialogViewContainer;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
+using strobane::test::TestServices;
 
 class Preview : public strobane::test::HostFixture {
  protected:
@@ -66,13 +67,13 @@ ScriptedAction ResizePreview(float width, float height) {
 }
 
 // The frame at 228/30 s drawn straight through the frame path.
-void DrawReference(const LeaderSettings& settings, FrameHolder& frame) {
+void DrawReference(const LeaderSettings& settings, TPixReference& frame) {
   FrameRequest request{};
   request.destination = frame.get()->pixels;
   request.frame = frame.get();
   request.frameTime = 228;
   request.timeScale = 30;
-  ASSERT_EQ(RequestFrame(tpixHostStdParams(), &request, &settings), resultOK);
+  ASSERT_EQ(RequestFrame(TestServices(), &request, &settings), resultOK);
 }
 
 TEST_F(Preview, AtTheMinimumSizeItIsTheFrameAt7_6SecondsTopRowFirst) {
@@ -86,7 +87,7 @@ TEST_F(Preview, AtTheMinimumSizeItIsTheFrameAt7_6SecondsTopRowFirst) {
   EXPECT_EQ(shown.rowBytes, 1320);
   EXPECT_EQ(shown.pixels.size(), 300960u);
 
-  FrameHolder reference(330, 228);
+  TPixReference reference = NewTestFrame(330, 228);
   DrawReference(settings, reference);
   size_t differing = 0;
   size_t flippedDiffering = 0;

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
-#include "entry/leader_settings.h"
+#include "abi/host_records.h"
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
+#include "entry/module_object.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "gdi/module_resources.h"
 #include "gdi/win32.h"
 #include "inkwell/colour.h"
@@ -63,13 +64,6 @@ inline moxui::inkwell::ColorRGBA SwatchShows(moxui::UI_DialogViewContainer& dial
   return ControlIn<moxui::UI_Swatch>(dialog, id).ShownRGBA();
 }
 
-inline HMODULE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&DispatchSelector), &module);
-  return module;
-}
-
 // Replaces the module's layout script for one scope (null: no script at all)
 // and puts the module's own resources back afterwards.
 class LayoutScriptOverride {
@@ -82,13 +76,13 @@ class LayoutScriptOverride {
     if (script != nullptr) {
       table_.push_back(ModuleResource{"LOOM", "LEADERSETUP", 0, script_.data(), static_cast<DWORD>(script_.size())});
     }
-    RegisterModuleResources(ThisModule(), table_.data(), static_cast<DWORD>(table_.size()));
+    RegisterModuleResources(ThisModule().GetNativeModule(), table_.data(), static_cast<DWORD>(table_.size()));
   }
   LayoutScriptOverride(const LayoutScriptOverride&) = delete;
   LayoutScriptOverride& operator=(const LayoutScriptOverride&) = delete;
   ~LayoutScriptOverride() {
     const std::vector<ModuleResource> own = ModuleResourceTable();
-    RegisterModuleResources(ThisModule(), own.data(), static_cast<DWORD>(own.size()));
+    RegisterModuleResources(ThisModule().GetNativeModule(), own.data(), static_cast<DWORD>(own.size()));
   }
 
  private:
@@ -96,11 +90,12 @@ class LayoutScriptOverride {
   std::vector<ModuleResource> table_;
 };
 
-// Frame buffers made with tpixNew so far (each preview refresh makes one).
+// Frame buffers made with tpixNew so far (each preview refresh makes one);
+// the copies the frame cache keeps of added frames are not counted.
 inline int64_t FramesCreated() {
   TPixCounters counters{};
   tpixGetCounters(&counters);
-  return counters.created - counters.rawBuffers;
+  return counters.created - counters.rawBuffers - counters.cacheAdds;
 }
 
 }  // namespace dialog_test

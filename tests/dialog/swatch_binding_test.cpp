@@ -154,16 +154,16 @@ TEST_F(SwatchBinding, SwatchesShowTheRecordWithByteThreeIgnored) {
   EXPECT_EQ(shown[4].blue, 1.0f);
 }
 
-TEST(ColorToRGBA, IsByteTimes257Over65535InSinglePrecision) {
+TEST(SwatchColourFromWord, IsByteTimes257Over65535InSinglePrecision) {
   for (uint32_t byte = 0; byte < 256; ++byte) {
-    const moxui::inkwell::ColorRGBA c = ColorToRGBA(byte | (byte << 16) | 0xAB000000u);
+    const moxui::inkwell::ColorRGBA c = SwatchColourFromWord(byte | (byte << 16) | 0xAB000000u);
     const float expected = static_cast<float>(byte * 257u) / 65535.0f;
     EXPECT_EQ(c.red, expected) << byte;
     EXPECT_EQ(c.green, 0.0f) << byte;
     EXPECT_EQ(c.blue, expected) << byte;
     EXPECT_EQ(c.alpha, 1.0f);
   }
-  EXPECT_EQ(ColorToRGBA(0x00FFFFFF).red, 1.0f);
+  EXPECT_EQ(SwatchColourFromWord(0x00FFFFFF).red, 1.0f);
 }
 
 }  // namespace

@@ -8,18 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
 #include "draw/drawing_surface.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
 #include "layer_probes.h"
-#include "timeline/frame_plan.h"
+#include "support/references.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
 using layer_test::Rgb;
 using strobane::test::ColourChecksum;
-using strobane::test::FrameHolder;
+using strobane::test::TestServices;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::MatchesPictureReference;
+using strobane::test::PictureTolerance;
 using strobane::test::OutputPath;
 using strobane::test::PixelAt;
 using strobane::test::WriteFramePng;
@@ -27,6 +31,9 @@ using strobane::test::WriteFramePng;
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr int32_t kSlotsPerSecond = 30;
+// Edges may be antialiased a little differently by another build of the
+// drawing library; a layer moved, missing or in another colour is not.
+constexpr PictureTolerance kAntialiasTolerance{8, 200};
 
 // Vivid colours, so that each layer shows which setting it follows.
 LeaderSettings VividSettings() {
@@ -46,6 +53,8 @@ struct Shot {
   int32_t second;
   int32_t slot;
   double fraction;
+  // Compared with a reference picture: one of each kind of antialiased frame.
+  bool referenced = false;
 };
 
 std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
@@ -54,8 +63,7 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   std::map<std::string, bool> named;
   for (int32_t slot = 0; slot < kSlotsPerSecond; ++slot) {
     const double fraction = static_cast<double>(slot) / kSlotsPerSecond;
-    FramePlan plan = StartingPlan(settings);
-    BuildFramePlan(0, slot, &fraction, settings, plan);
+    const FramePlan plan = BuildFramePlan({0, slot, fraction}, settings);
     if (plan.artworkName == nullptr || named[plan.artworkName]) continue;
     named[plan.artworkName] = true;
     char file[64];
@@ -68,11 +76,11 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   // Each numeral with the sweep a quarter turn on; 2 shows only at slot 0.
   for (int32_t second = 3; second <= 8; ++second)
     shots.push_back({"leader-" + std::to_string(second) + "-07-numeral-" + std::to_string(11 - second) + ".png",
-                     second, 7, 0.25});
+                     second, 7, 0.25, second == 3});
   shots.push_back({"leader-9-00-numeral-2.png", 9, 0, 0.0});
-  shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30});
-  shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8});
-  shots.push_back({"leader-10-27-cue-mark.png", 10, 27, 0.9});
+  shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30, true});
+  shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8, true});
+  shots.push_back({"leader-10-27-cue-mark.png", 10, 27, 0.9, true});
   return shots;
 }
 
@@ -99,11 +107,17 @@ TEST_F(ContactSheetTest, EveryKindOfLeaderFrame) {
   ASSERT_EQ(shots.size(), 10u + 3u + 7u + 3u) << "ten head cards of second 0";
   std::map<uint64_t, std::string> pictures;
   for (const Shot& shot : shots) {
-    FramePlan plan = StartingPlan(settings);
-    BuildFramePlan(shot.second, shot.slot, &shot.fraction, settings, plan);
-    FrameHolder frame(kWidth, kHeight);
-    ASSERT_EQ(DrawFrame(nullptr, plan, settings, frame.get()), resultOK) << shot.file;
+    const FramePlan plan = BuildFramePlan({shot.second, shot.slot, shot.fraction}, settings);
+    TPixReference frame = NewTestFrame(kWidth, kHeight);
+    ASSERT_EQ(DrawFrame(TestServices(), plan, settings, frame.get()), resultOK) << shot.file;
     EXPECT_TRUE(WriteFramePng(frame.get(), OutputPath(shot.file))) << shot.file;
+    // The drawing library antialiases strokes and the sweep's edges, so such
+    // frames are compared as pictures; the others have exact checksums in the
+    // per-frame references.
+    if (shot.referenced) {
+      ASSERT_TRUE(plan.drawSweep || plan.drawLinesAndTarget || plan.drawCueMark) << shot.file;
+      EXPECT_TRUE(MatchesPictureReference(frame.get(), "draw/references/" + shot.file, kAntialiasTolerance));
+    }
 
     const auto [earlier, fresh] = pictures.emplace(ColourChecksum(frame.get()), shot.file);
     EXPECT_TRUE(fresh) << shot.file << " looks the same as " << earlier->second;

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
+#include "abi/leader_settings.h"
 #include "draw/layers.h"
-#include "entry/leader_settings.h"
 #include "recording_supplier.h"
 
 namespace {
@@ -66,7 +66,7 @@ class SweepPathTest : public ::testing::TestWithParam<WedgeCase> {};
 TEST_P(SweepPathTest, WedgeRunsFromTheCentreUpAroundThePassedCornersToTheHand) {
   const WedgeCase& c = GetParam();
   LoggingSurface logging(c.width, c.height);
-  DrawSweep(logging.surface(), kWipe, c.angle);
+  DrawSweep(logging.canvas(), kWipe, c.angle);
   const DrawingLog& log = logging.log();
   ASSERT_EQ(log.ops.size(), 2u) << c.what;
   EXPECT_EQ(log.ops[0].kind, CanvasOp::Kind::kFill) << c.what << ": filled first";
@@ -134,7 +134,7 @@ TEST(SweepPen, OutlineIsAHundredAndFiftiethOfTheDrawingWidthAtLeastOne) {
   } cases[] = {{720, 4}, {655, 4}, {120, 1}, {1920, 12}, {150, 1}, {299, 1}, {300, 2}, {749, 4}, {750, 5}};
   for (const auto& c : cases) {
     LoggingSurface logging(c.width, 480);
-    DrawSweep(logging.surface(), kWipe, 1.0);
+    DrawSweep(logging.canvas(), kWipe, 1.0);
     ASSERT_EQ(logging.log().ops.size(), 2u);
     EXPECT_EQ(logging.log().ops[1].width, c.pen) << "W' " << c.width;
   }
@@ -157,7 +157,7 @@ TEST_P(TargetPathTest, CrossThenOuterThenInnerCircle) {
   const TargetCase& c = GetParam();
   constexpr uint32_t kLine = 0x112233, kTarget = 0x445566;
   LoggingSurface logging(c.width, c.height);
-  DrawLinesAndTarget(logging.surface(), kLine, kTarget);
+  DrawLinesAndTarget(logging.canvas(), kLine, kTarget);
   const DrawingLog& log = logging.log();
   ASSERT_EQ(log.ops.size(), 3u) << c.what;
   for (const CanvasOp& op : log.ops) EXPECT_EQ(op.kind, CanvasOp::Kind::kStroke) << c.what << ": nothing filled";
@@ -210,7 +210,7 @@ TEST(CueMarkPath, OneNearWhiteCircleOutlinedNearTheTopRightCorner) {
   };
   for (const auto& c : cases) {
     LoggingSurface logging(c.width, 480);
-    DrawCueMark(logging.surface());
+    DrawCueMark(logging.canvas());
     const DrawingLog& log = logging.log();
     ASSERT_EQ(log.ops.size(), 1u) << c.width;
     EXPECT_EQ(log.ops[0].kind, CanvasOp::Kind::kStroke) << c.width << ": outlined, never filled";

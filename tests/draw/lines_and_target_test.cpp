@@ -18,7 +18,7 @@ using layer_test::Near;
 using layer_test::Profile;
 using layer_test::Rgb;
 using layer_test::RowProfile;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
 
@@ -51,10 +51,10 @@ void ExpectStroke(const Profile& p, double coverage, double centroid, const char
 
 TEST_P(LinesAndTargetTest, StrokesHaveTheirWidthsPositionsAndRadii) {
   const TargetCase& c = GetParam();
-  FrameHolder frame(c.width, c.height, c.aspect);
+  TPixReference frame = NewTestFrame(c.width, c.height, c.aspect);
   DrawOver(frame.get(), kWhite, [&](const DrawingSurface& surface) {
-    ASSERT_EQ(surface.drawingWidth, c.drawingWidth);
-    DrawLinesAndTarget(surface, kBlack, kBlack);
+    ASSERT_EQ(surface.drawing.drawingWidth, c.drawingWidth);
+    DrawLinesAndTarget(surface.drawing, kBlack, kBlack);
   });
   const double ppu = c.pixelsPerUnit;
   const double H = c.height;
@@ -118,8 +118,8 @@ class TargetColoursTest : public HostFixture {};
 TEST_F(TargetColoursTest, CirclesLieOverTheCrossEachInItsOwnColour) {
   constexpr uint32_t kRed = 0x0000FF;   // red in byte 0
   constexpr uint32_t kBlue = 0xFF0000;
-  FrameHolder frame(1920, 1080);
-  DrawOver(frame.get(), kWhite, [&](const DrawingSurface& s) { DrawLinesAndTarget(s, kRed, kBlue); });
+  TPixReference frame = NewTestFrame(1920, 1080);
+  DrawOver(frame.get(), kWhite, [&](const DrawingSurface& s) { DrawLinesAndTarget(s.drawing, kRed, kBlue); });
   // Line 4.8 wide over 957.6..962.4; the outer ring 12 wide over 480..492
   // units right of the centre, crossing the horizontal line at 537.6..542.4.
   EXPECT_TRUE(Near(PixelAt(frame.get(), 959, 5), Rgb(kRed))) << std::hex << PixelAt(frame.get(), 959, 5);

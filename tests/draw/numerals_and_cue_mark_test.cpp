@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
 #include "artwork/artwork_cache.h"
 #include "draw/layers.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
 #include "layer_probes.h"
 
 namespace {
@@ -21,7 +21,8 @@ using layer_test::Profile;
 using layer_test::Rgb;
 using layer_test::RowProfile;
 using strobane::test::ColourChecksum;
-using strobane::test::FrameHolder;
+using strobane::test::TestServices;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
 
@@ -40,8 +41,8 @@ TEST_F(CueMarkTest, CircleNearTheTopRightCorner) {
       {1920, 1080, 1704, 216, 72, 25},  // s = 144
   };
   for (const auto& c : cases) {
-    FrameHolder frame(c.width, c.height);
-    DrawOver(frame.get(), kBlack, [](const DrawingSurface& s) { DrawCueMark(s); });
+    TPixReference frame = NewTestFrame(c.width, c.height);
+    DrawOver(frame.get(), kBlack, [](const DrawingSurface& s) { DrawCueMark(s.drawing); });
     const uint32_t ink = Rgb(kNearWhite);
 
     const auto row = static_cast<int32_t>(std::floor(c.centreY));
@@ -74,13 +75,13 @@ TEST_F(NumeralTest, EachNumeralDrawsItsOwnImage) {
   const char* names[] = {"two", "three", "four", "five", "six", "seven", "eight"};
   std::set<uint64_t> seen;
   for (int32_t numeral = 2; numeral <= 8; ++numeral) {
-    FrameHolder viaNumeral(320, 240), viaName(320, 240);
+    TPixReference viaNumeral = NewTestFrame(320, 240), viaName = NewTestFrame(320, 240);
     int32_t result = -1;
     DrawOver(viaNumeral.get(), kBackground,
-             [&](const DrawingSurface& s) { result = DrawNumeral(s, kInk, numeral); });
+             [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, numeral); });
     EXPECT_EQ(result, resultOK);
     DrawOver(viaName.get(), kBackground, [&](const DrawingSurface& s) {
-      DrawArtwork(s, names[numeral - 2], kInk, kPlacementNumeral);
+      DrawArtwork(TestServices(), s.frame, names[numeral - 2], kInk, kPlacementNumeral);
     });
     EXPECT_EQ(ColourChecksum(viaNumeral.get()), ColourChecksum(viaName.get())) << numeral;
     seen.insert(ColourChecksum(viaNumeral.get()));
@@ -90,12 +91,12 @@ TEST_F(NumeralTest, EachNumeralDrawsItsOwnImage) {
 }
 
 TEST_F(NumeralTest, NumeralsOutsideTwoToEightDrawNothing) {
-  FrameHolder plain(320, 240);
+  TPixReference plain = NewTestFrame(320, 240);
   tpixFillRect(plain.get(), nullptr, kBackground);
   for (const int32_t numeral : {0, 1, 9, -3}) {
-    FrameHolder frame(320, 240);
+    TPixReference frame = NewTestFrame(320, 240);
     int32_t result = -1;
-    DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, kInk, numeral); });
+    DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, numeral); });
     EXPECT_EQ(result, resultOK) << numeral;
     EXPECT_EQ(ColourChecksum(frame.get()), ColourChecksum(plain.get())) << numeral;
   }
@@ -104,17 +105,17 @@ TEST_F(NumeralTest, NumeralsOutsideTwoToEightDrawNothing) {
 }
 
 TEST_F(NumeralTest, ArtworkFailureIsPassedOn) {
-  FrameHolder frame(320, 240);
+  TPixReference frame = NewTestFrame(320, 240);
   tpixFailNthCreation(1);  // the mask buffer
   int32_t result = -1;
-  DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, kInk, 5); });
+  DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, 5); });
   EXPECT_EQ(result, resultDrawFailed);
 }
 
 TEST_F(NumeralTest, EightIsCentredOverEightyPercentOfTheHeight) {
   // 720 x 480: the digit spans 164.5 x 384 pixels from (277.5, 48).
-  FrameHolder frame(720, 480);
-  DrawOver(frame.get(), kBackground, [](const DrawingSurface& s) { DrawNumeral(s, kInk, 8); });
+  TPixReference frame = NewTestFrame(720, 480);
+  DrawOver(frame.get(), kBackground, [](const DrawingSurface& s) { DrawNumeral(s, TestServices(), kInk, 8); });
   int32_t left = 720, right = -1, top = 480, bottom = -1;
   for (int32_t y = 0; y < 480; ++y) {
     for (int32_t x = 0; x < 720; ++x) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ref_counted.h"
-#include "draw/drawing_surface.h"
+#include "draw/drawing_canvas.h"
 #include "inkwell/inkwell.h"
 
 namespace layer_test {
@@ -134,29 +134,28 @@ class LoggingSupplier final : public inkwell::SupplierInterface {
   std::shared_ptr<DrawingLog> log_;
 };
 
-// A surface of the given drawing width and height over the logging canvas.
+// A drawing of the given width and height over the logging canvas.
 class LoggingSurface {
  public:
   LoggingSurface(int32_t drawingWidth, int32_t height)
       : log_(std::make_shared<DrawingLog>()), supplier_(log_), canvas_(new LoggingCanvas(log_)) {
-    surface_.drawingWidth = drawingWidth;
-    surface_.pixelWidth = drawingWidth;
-    surface_.height = height;
-    surface_.supplier = &supplier_;
-    surface_.canvas = canvas_;
+    drawing_.drawingWidth = drawingWidth;
+    drawing_.height = height;
+    drawing_.supplier = &supplier_;
+    drawing_.canvas = canvas_;
   }
   LoggingSurface(const LoggingSurface&) = delete;
   LoggingSurface& operator=(const LoggingSurface&) = delete;
   ~LoggingSurface() { canvas_->Release(); }
 
-  const DrawingSurface& surface() const { return surface_; }
+  const DrawingCanvas& canvas() const { return drawing_; }
   const DrawingLog& log() const { return *log_; }
 
  private:
   std::shared_ptr<DrawingLog> log_;
   LoggingSupplier supplier_;
   LoggingCanvas* canvas_;
-  DrawingSurface surface_;
+  DrawingCanvas drawing_;
 };
 
 }  // namespace layer_test

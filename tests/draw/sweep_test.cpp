@@ -16,7 +16,7 @@ using layer_test::DrawOver;
 using layer_test::Near;
 using layer_test::Rgb;
 using layer_test::RowProfile;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
 
@@ -56,11 +56,11 @@ double DistanceToHand(double x, double y, double a) {
 
 TEST_P(SweepWedgeTest, PaintsTheSectorFromTwelveOClockClockwise) {
   const WedgeCase& c = GetParam();
-  FrameHolder frame(c.width, c.height, c.aspect);
+  TPixReference frame = NewTestFrame(c.width, c.height, c.aspect);
   int32_t drawingWidth = 0;
   DrawOver(frame.get(), kBackground, [&](const DrawingSurface& surface) {
-    drawingWidth = surface.drawingWidth;
-    DrawSweep(surface, kWipe, c.angle);
+    drawingWidth = surface.drawing.drawingWidth;
+    DrawSweep(surface.drawing, kWipe, c.angle);
   });
   // Canvas units per pixel across; rows are canvas units already.
   const double across = static_cast<double>(drawingWidth) / c.width;
@@ -129,10 +129,10 @@ TEST_F(SweepTest, OutlinePenIsAHundredAndFiftiethOfTheDrawingWidth) {
   // Wipe and background alike: only the black outline shows.
   constexpr uint32_t kWhite = 0xFFFFFF;
   for (const auto& c : cases) {
-    FrameHolder frame(c.width, c.height, c.aspect);
+    TPixReference frame = NewTestFrame(c.width, c.height, c.aspect);
     DrawOver(frame.get(), kWhite, [&](const DrawingSurface& surface) {
-      ASSERT_EQ(surface.drawingWidth, c.drawingWidth);
-      DrawSweep(surface, kWhite, kPi);
+      ASSERT_EQ(surface.drawing.drawingWidth, c.drawingWidth);
+      DrawSweep(surface.drawing, kWhite, kPi);
     });
     // Across the upright hand, halfway between the top and the centre; the
     // canvas transform widens canvas units by 1 / aspect.
@@ -147,8 +147,8 @@ TEST_F(SweepTest, OutlinePenIsAHundredAndFiftiethOfTheDrawingWidth) {
 
 TEST_F(SweepTest, WidePenLeavesABlackBandAlongTheEdgesTheWedgeTouches) {
   // 1920 wide: pen 12 on a path 2 units outside the frame, so 4 units show.
-  FrameHolder wide(1920, 1080);
-  DrawOver(wide.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s, kWipe, kPi / 2); });
+  TPixReference wide = NewTestFrame(1920, 1080);
+  DrawOver(wide.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, kPi / 2); });
   for (const int32_t x : {1100, 1500, 1900}) {
     for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(PixelAt(wide.get(), x, y), 0x000000u) << x << ", " << y;
     EXPECT_EQ(PixelAt(wide.get(), x, 4), Rgb(kWipe)) << x;
@@ -158,8 +158,8 @@ TEST_F(SweepTest, WidePenLeavesABlackBandAlongTheEdgesTheWedgeTouches) {
   EXPECT_EQ(PixelAt(wide.get(), 400, 0), Rgb(kBackground));
 
   // 720 wide: pen 4 ends exactly at the edge.
-  FrameHolder narrow(720, 480);
-  DrawOver(narrow.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s, kWipe, kPi / 2); });
+  TPixReference narrow = NewTestFrame(720, 480);
+  DrawOver(narrow.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, kPi / 2); });
   EXPECT_EQ(PixelAt(narrow.get(), 500, 0), Rgb(kWipe));
   EXPECT_EQ(PixelAt(narrow.get(), 719, 0), Rgb(kWipe));
 }
@@ -167,9 +167,9 @@ TEST_F(SweepTest, WidePenLeavesABlackBandAlongTheEdgesTheWedgeTouches) {
 TEST_F(SweepTest, AngleOnAThresholdDrawsTheSameAsJustAboveIt) {
   // Exactly pi/4 adds no corner; the hand itself reaches past the corner
   // direction, so inside the frame nothing differs from an angle a hair above.
-  FrameHolder at(640, 360), above(640, 360);
-  DrawOver(at.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s, kWipe, kPi / 4); });
-  DrawOver(above.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s, kWipe, std::nextafter(kPi / 4, 4.0)); });
+  TPixReference at = NewTestFrame(640, 360), above = NewTestFrame(640, 360);
+  DrawOver(at.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, kPi / 4); });
+  DrawOver(above.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, std::nextafter(kPi / 4, 4.0)); });
   EXPECT_EQ(strobane::test::ColourChecksum(at.get()), strobane::test::ColourChecksum(above.get()));
 }
 

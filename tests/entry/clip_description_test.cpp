@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
+#include "abi/host_records.h"
+#include "abi/int32_conversions.h"
+#include "abi/selectors.h"
 #include "audio/cue_blip_params.h"
 #include "entry/clip_description.h"
-#include "entry/host_records.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "support/test_host.h"
 
 namespace {
@@ -113,12 +115,26 @@ TEST_F(ClipDescriptionTest, EachCallHandsOverItsOwnBlock) {
   EXPECT_EQ(DispatchSelector(selDisposeClipData, tpixHostStdParams(), 0, second.clipData), resultOK);
 }
 
-TEST(TruncateToInt32, BehavesAsTheHostConversionWithoutUndefinedBehaviour) {
-  EXPECT_EQ(TruncateToInt32(528000.0f), 528000);
-  EXPECT_EQ(TruncateToInt32(-3.9f), -3);
-  EXPECT_EQ(TruncateToInt32(3.0e10f), INT32_MIN);
-  EXPECT_EQ(TruncateToInt32(-3.0e10f), INT32_MIN);
-  EXPECT_EQ(TruncateToInt32(std::numeric_limits<float>::quiet_NaN()), INT32_MIN);
+// The host's rule (audio length) and the saturating rule (blip stage
+// lengths) agree inside the range and differ outside it.
+TEST(Int32Truncation, EachRuleAnswersOutOfRangeValuesItsOwnWay) {
+  struct Case {
+    double value;
+    int32_t asHost;
+    int32_t saturated;
+  };
+  const Case cases[] = {
+      {528000.0, 528000, 528000},
+      {-3.9, -3, -3},
+      {3.0e10, INT32_MIN, INT32_MAX},
+      {-3.0e10, INT32_MIN, INT32_MIN},
+      {std::numeric_limits<double>::infinity(), INT32_MIN, INT32_MAX},
+      {std::numeric_limits<double>::quiet_NaN(), INT32_MIN, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TruncateToInt32OrIndefinite(static_cast<float>(c.value)), c.asHost) << c.value;
+    EXPECT_EQ(TruncateToInt32Saturated(c.value), c.saturated) << c.value;
+  }
 }
 
 }  // namespace

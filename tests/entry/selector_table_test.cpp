@@ -5,9 +5,9 @@
 #include <cstring>
 #include <set>
 
-#include "entry/host_records.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "support/test_host.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "entry/host_records.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "support/test_host.h"
 
 namespace {

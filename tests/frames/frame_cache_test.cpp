@@ -25,18 +25,19 @@ class FrameCacheTest : public FramesTest {
 };
 
 TEST_F(FrameCacheTest, AddedFrameOutlivesTheCallersReference) {
-  TPixHandle added = nullptr;
   {
     Frame frame = NewFrame(8, 8);
     const TRect corner{0, 0, 1, 1};
     tpixFillRect(frame.get(), &corner, 0x0000FF);
-    added = frame.get();
+    tpixSetPixelAspectRatio(frame.get(), TPIX_ASPECT(10, 11));
     EXPECT_EQ(cache.AddFrame("one", frame.get()), 0);
   }
-  EXPECT_EQ(tpixLiveCount(), 1) << "the cache holds its own reference";
+  EXPECT_EQ(tpixLiveCount(), 1) << "the cache holds its own copy";
   Frame found = Find("one");
-  ASSERT_EQ(found.get(), added);
+  ASSERT_NE(found.get(), nullptr);
   EXPECT_EQ(PixelBytes(found.get(), 0, 0)[2], 0xFF);
+  EXPECT_EQ(PixelBytes(found.get(), 1, 0)[2], 0x00);
+  EXPECT_EQ(tpixGetPixelAspectRatio(found.get()), TPIX_ASPECT(10, 11));
   EXPECT_EQ(tpixCacheEntryCount(), 1);
   EXPECT_EQ(tpixCacheBytes(), 8u * 32u);
 }
@@ -88,12 +89,12 @@ TEST_F(FrameCacheTest, AddUnderTheSameKeyReplacesAndReleases) {
   AddNew("key", 2, 2);
   Frame second = NewFrame(3, 3);
   EXPECT_EQ(cache.AddFrame("key", second.get()), 0);
-  EXPECT_EQ(tpixLiveCount(), 1) << "the first frame is released";
-  EXPECT_EQ(Find("key").get(), second.get());
+  EXPECT_EQ(tpixLiveCount(), 2) << "the first copy is released: the caller's frame and the new copy are left";
+  EXPECT_EQ(Find("key")->bounds.right, 3);
   EXPECT_EQ(tpixCacheEntryCount(), 1);
   EXPECT_EQ(tpixCacheBytes(), 3u * 16u);
 
-  // Adding the frame that is already stored keeps exactly one reference.
+  // Adding the same frame again keeps exactly one copy.
   EXPECT_EQ(cache.AddFrame("key", second.get()), 0);
   second.reset();
   EXPECT_EQ(tpixLiveCount(), 1);

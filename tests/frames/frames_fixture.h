@@ -8,6 +8,7 @@
 
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 
 namespace frames_test {
 
@@ -36,17 +37,14 @@ class FramesTest : public ::testing::Test {
   uint64_t budget_ = 0;
 };
 
-struct FrameDisposer {
-  void operator()(TPixRecord* frame) const { tpixDispose(frame); }
-};
 // Owns one reference.
-using Frame = std::unique_ptr<TPixRecord, FrameDisposer>;
+using Frame = TPixReference;
 
 inline Frame NewFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const TRect bounds{left, top, right, bottom};
   return Frame(tpixNew(&bounds));
 }
-inline Frame NewFrame(int32_t width, int32_t height) { return NewFrame(0, 0, width, height); }
+inline Frame NewFrame(int32_t width, int32_t height) { return NewTPix(width, height); }
 
 inline const TPixCacheSuite& CacheSuite() {
   const void* suite = nullptr;

@@ -75,7 +75,7 @@ CommandResult RunStrobane(const std::vector<std::string>& args, const std::strin
   return result;
 }
 
-CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args) {
+CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args, const std::string& typed) {
   std::vector<std::string> argvText = {STROBANE_COMMAND};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -88,6 +88,9 @@ CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  // The terminal keeps the typed line until the command reads it.
+  if (!typed.empty() && write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+    throw std::runtime_error("cannot type on the pseudo-terminal");
   CommandResult result;
   char buffer[4096];
   while (true) {

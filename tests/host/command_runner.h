@@ -17,8 +17,9 @@ struct CommandResult {
 CommandResult RunStrobane(const std::vector<std::string>& args, const std::string& stdoutPath = {});
 
 // Standard error (and output) on a pseudo-terminal: what a user at a
-// terminal sees, carriage returns and all.
-CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args);
+// terminal sees, carriage returns and all (and the echo of what was
+// typed). 'typed' is typed at the terminal, standard input, as it starts.
+CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args, const std::string& typed = {});
 
 // Started and left running, for tests that signal it.
 class RunningCommand {

@@ -69,18 +69,27 @@ Picture ToRgb(const AVFrame* frame) {
   return picture;
 }
 
-void AppendSamples(const AVFrame* frame, std::vector<float>& out) {
+float SampleAt(const AVFrame* frame, int channel, int index) {
   const auto format = static_cast<AVSampleFormat>(frame->format);
-  const uint8_t* data = frame->extended_data[0];
-  const int channels = av_sample_fmt_is_planar(format) ? 1 : frame->ch_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(format) != 0;
+  const uint8_t* data = frame->extended_data[planar ? channel : 0];
+  const int at = planar ? index : index * frame->ch_layout.nb_channels + channel;
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
+    case AV_SAMPLE_FMT_S32: return static_cast<float>(reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0);
+    case AV_SAMPLE_FMT_S16: return static_cast<float>(reinterpret_cast<const int16_t*>(data)[at] / 32768.0);
+    default: throw std::runtime_error("unexpected sample format");
+  }
+}
+
+// Channel 0's samples, and every channel's peak magnitude.
+void AppendSamples(const AVFrame* frame, AudioFacts& facts) {
+  const int channels = frame->ch_layout.nb_channels;
+  if (facts.channelPeaks.size() < static_cast<size_t>(channels)) facts.channelPeaks.resize(channels, 0.0);
   for (int i = 0; i < frame->nb_samples; ++i) {
-    const int at = i * channels;
-    switch (av_get_packed_sample_fmt(format)) {
-      case AV_SAMPLE_FMT_FLT: out.push_back(reinterpret_cast<const float*>(data)[at]); break;
-      case AV_SAMPLE_FMT_S32: out.push_back(static_cast<float>(reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0)); break;
-      case AV_SAMPLE_FMT_S16: out.push_back(static_cast<float>(reinterpret_cast<const int16_t*>(data)[at] / 32768.0)); break;
-      default: throw std::runtime_error("unexpected sample format");
-    }
+    facts.samples.push_back(SampleAt(frame, 0, i));
+    for (int ch = 0; ch < channels; ++ch)
+      facts.channelPeaks[ch] = std::max(facts.channelPeaks[ch], std::fabs(static_cast<double>(SampleAt(frame, ch, i))));
   }
 }
 
@@ -130,6 +139,10 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
     facts.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
     facts.sampleRate = stream->codecpar->sample_rate;
     facts.channels = stream->codecpar->ch_layout.nb_channels;
+    char layout[64] = {};
+    if (stream->codecpar->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_describe(&stream->codecpar->ch_layout, layout, sizeof layout);
+    facts.channelLayout = layout;
     facts.bitsPerSample = stream->codecpar->bits_per_raw_sample ? stream->codecpar->bits_per_raw_sample
                                                                 : stream->codecpar->bits_per_coded_sample;
   }
@@ -149,7 +162,7 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
           lastDuration = frame->pkt_duration;
         }
       } else {
-        AppendSamples(frame.get(), media.audio.samples);
+        AppendSamples(frame.get(), media.audio);
       }
       av_frame_unref(frame.get());
     }

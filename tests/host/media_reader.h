@@ -37,9 +37,11 @@ struct AudioFacts {
   std::string codec;
   int sampleRate = 0;
   int channels = 0;
+  std::string channelLayout;  // "stereo", "5.1"; empty when the file names none
   int bitsPerSample = 0;
   double startSeconds = -1;
   std::vector<float> samples;  // channel 0, decoded
+  std::vector<double> channelPeaks;  // each channel's largest magnitude
 };
 
 struct Media {

@@ -56,12 +56,29 @@ TEST(ParseRate, BadValues) {
 }
 
 TEST(ParseAspect, ReducedAndBounded) {
-  EXPECT_EQ(ParseAspect("1:1"), (PixelAspect{1, 1}));
-  EXPECT_EQ(ParseAspect("10:11"), (PixelAspect{10, 11}));
-  EXPECT_EQ(ParseAspect("40:44"), (PixelAspect{10, 11}));
-  EXPECT_EQ(ParseAspect("65535:1"), (PixelAspect{65535, 1}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "1:1"), (PixelAspect{1, 1}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "10:11"), (PixelAspect{10, 11}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "40:44"), (PixelAspect{10, 11}));
+  EXPECT_EQ(ParseAspect("pixel aspect", "65535:1"), (PixelAspect{65535, 1}));
   for (const char* text : {"", "1", "1:", ":1", "0:1", "1:0", "65536:1", "a:b", "1.5:1", "-1:1"})
-    EXPECT_THROW(ParseAspect(text), UsageError) << text;
+    EXPECT_THROW(ParseAspect("pixel aspect", text), UsageError) << text;
+}
+
+// Pixel aspect × width / height gives the display aspect back.
+TEST(PixelAspectForDisplay, FromTheFrameSize) {
+  struct Case {
+    PixelAspect display;
+    FrameSize size;
+    PixelAspect pixel;
+  };
+  for (const Case& c : {Case{{4, 3}, {720, 480}, {8, 9}}, Case{{16, 9}, {720, 480}, {32, 27}},
+                        Case{{4, 3}, {720, 576}, {16, 15}}, Case{{16, 9}, {720, 576}, {64, 45}},
+                        Case{{4, 3}, {720, 486}, {9, 10}}, Case{{16, 9}, {1920, 1080}, {1, 1}},
+                        Case{{16, 9}, {1440, 1080}, {4, 3}}, Case{{1, 1}, {3, 2}, {2, 3}}}) {
+    EXPECT_EQ(PixelAspectForDisplay(c.display, c.size), c.pixel) << c.display.num << ":" << c.display.den;
+    EXPECT_EQ(int64_t{c.pixel.num} * c.size.width * c.display.den, int64_t{c.pixel.den} * c.size.height * c.display.num);
+  }
+  EXPECT_THROW(PixelAspectForDisplay({65535, 65521}, {16383, 16381}), UsageError);
 }
 
 TEST(ParseColour, RedGoesInTheLowByte) {
@@ -137,7 +154,7 @@ TEST(CommandLine, DefaultsAndExplicitAspectOverPreset) {
   EXPECT_EQ(d.format.aspect, (PixelAspect{1, 1}));
   EXPECT_EQ(d.format.sampleRate, 48000);
   EXPECT_EQ(d.threads, 0);
-  const Command p = Parse({"info", "--aspect", "1:1", "--size", "pal"});
+  const Command p = Parse({"info", "--pixel-aspect", "1:1", "--size", "pal"});
   EXPECT_EQ(p.format.aspect, (PixelAspect{1, 1}));
   const Command dash = Parse({"render", "--", "-odd.mov"});
   EXPECT_EQ(dash.output, "-odd.mov");
@@ -153,7 +170,7 @@ TEST(CommandLine, StillAndHelp) {
     EXPECT_EQ(h.kind, CommandKind::kHelp);
     EXPECT_NE(h.helpText.find("render OUT"), std::string::npos);
   }
-  for (const char* sub : {"render", "still", "info"}) {
+  for (const char* sub : {"render", "still", "info", "setup"}) {
     const Command h = Parse({sub, "--help"});
     EXPECT_EQ(h.kind, CommandKind::kHelp);
     EXPECT_NE(h.helpText.find(std::string("Usage: strobane ") + sub), std::string::npos) << sub;
@@ -164,6 +181,22 @@ TEST(CommandLine, StillAndHelp) {
       << "--threads also bounds the encoder";
   EXPECT_EQ(Parse({"info", "--help"}).helpText.find("--threads"), std::string::npos) << "only what info uses";
   EXPECT_NE(Parse({"still", "-h"}).helpText.find("--time SECONDS"), std::string::npos);
+}
+
+TEST(CommandLine, SetupAndTheDialogOption) {
+  const Command setup = Parse({"setup", "--settings", "in.rec", "--save-settings=out.rec", "--numeral", "#FFFFFF",
+                               "--no-cue-blip-on-2", "--module", "m.so"});
+  EXPECT_EQ(setup.kind, CommandKind::kSetup);
+  EXPECT_TRUE(setup.dialog) << "setup always opens the dialog";
+  EXPECT_EQ(setup.settings.loadFrom, "in.rec");
+  EXPECT_EQ(setup.settings.saveTo, "out.rec");
+  EXPECT_EQ(setup.settings.numeral, 0xFFFFFFu);
+  EXPECT_EQ(setup.settings.cueBlipOn2, false);
+  EXPECT_EQ(setup.modulePath, "m.so");
+  EXPECT_TRUE(Parse({"render", "a.mov", "--dialog"}).dialog);
+  EXPECT_FALSE(Parse({"render", "a.mov"}).dialog) << "batch runs open no window";
+  EXPECT_NE(Parse({"--help"}).helpText.find("setup"), std::string::npos);
+  EXPECT_NE(Parse({"render", "--help"}).helpText.find("--dialog"), std::string::npos);
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -182,6 +215,14 @@ TEST(CommandLine, UsageErrors) {
       {"info", "--threads", "2"},
       {"still", "a.png"},
       {"still", "a.png", "--time", "1", "--frame", "2"},
+      {"setup"},
+      {"setup", "--settings", "a.rec"},
+      {"setup", "--save-settings", "a.rec", "--size", "hd"},
+      {"setup", "--save-settings", "a.rec", "--threads", "2"},
+      {"setup", "out.rec", "--save-settings", "a.rec"},
+      {"render", "a.mov", "--dialog=yes"},
+      {"still", "a.png", "--time", "1", "--dialog"},
+      {"info", "--dialog"},
   };
   for (const auto& args : bad) {
     std::string shown;
@@ -197,7 +238,7 @@ TEST(Encoders, MissingEncoderIsNamed) {
   } catch (const Failure& error) {
     EXPECT_STREQ(error.what(), "this FFmpeg has no no_such_encoder encoder, needed for testing");
   }
-  for (const char* name : {"prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
+  for (const char* name : {"prores", "prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
     EXPECT_NE(RequireEncoder(name, "testing"), nullptr) << name;
 }
 

@@ -33,7 +33,7 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
   const bool toStdout = std::string(c.output) == "-";
   const std::string out = toStdout ? folder.File("stdout.y4m") : folder.File(c.output);
   const CommandResult result =
-      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--aspect", "10:11", "--wipe",
+      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--pixel-aspect", "10:11", "--wipe",
                    "#3366CC", "--threads", "3"},
                   toStdout ? out : std::string());
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -172,13 +172,23 @@ TEST(RenderFormat, ManyThreads) {
   }
 }
 
-TEST(RenderFormat, ProResIsTheHqProfile) {
-  ScratchFolder folder("prores-profile");
-  const std::string out = folder.File("leader.mov");
-  ASSERT_EQ(RunStrobane({"render", out, "--size", "64x36", "--quiet"}).exitCode, 0);
-  const Media media = ReadMedia(out);
-  EXPECT_EQ(media.video.profile, 3) << "ProRes 422 HQ";
-  EXPECT_EQ(media.audio.bitsPerSample, 24);
+// Both of FFmpeg's ProRes encoders write 422 HQ; the default is the fast one.
+TEST(RenderFormat, ProResIsTheHqProfileFromEitherEncoder) {
+  for (const std::vector<std::string>& choice : std::vector<std::vector<std::string>>{
+           {}, {"--prores-encoder", "prores"}, {"--prores-encoder=prores_ks"}}) {
+    ScratchFolder folder("prores-profile");
+    const std::string out = folder.File("leader.mov");
+    std::vector<std::string> args = {"render", out, "--size", "64x36", "--quiet", "--wipe", "#3366CC"};
+    args.insert(args.end(), choice.begin(), choice.end());
+    const CommandResult result = RunStrobane(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Media media = ReadMedia(out, {36});
+    EXPECT_EQ(media.video.profile, 3) << "ProRes 422 HQ";
+    EXPECT_EQ(media.video.frames, 264);
+    EXPECT_EQ(media.audio.bitsPerSample, 24);
+    ASSERT_EQ(media.pictures.size(), 1u);
+    EXPECT_TRUE(Near(media.pictures[0].At(32, 18), FromHex(0x3366CC), 3)) << "a plain wipe-coloured frame";
+  }
 }
 
 }  // namespace

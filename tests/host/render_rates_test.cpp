@@ -155,7 +155,7 @@ TEST(RenderFrames, MatchStillsOfTheSameFrames) {
   const Media media = ReadMedia(movie, frames);
   for (size_t i = 0; i < frames.size(); ++i) {
     const std::string still = folder.File("still.png");
-    std::vector<std::string> stillArgs = {"still", still, "--frame", std::to_string(frames[i])};
+    std::vector<std::string> stillArgs = {"still", still, "-y", "--frame", std::to_string(frames[i])};
     stillArgs.insert(stillArgs.end(), look.begin(), look.end());
     ASSERT_EQ(RunStrobane(stillArgs).exitCode, 0);
     const Media alone = ReadMedia(still, {0});

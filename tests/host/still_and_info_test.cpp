@@ -71,7 +71,7 @@ class StillAspect : public ::testing::TestWithParam<AspectCase> {};
 TEST_P(StillAspect, WrittenAsThePngFormatDefinesIt) {
   ScratchFolder folder("still-aspect");
   const std::string out = folder.File("frame.png");
-  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--aspect", GetParam().aspect}).exitCode, 0);
+  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--pixel-aspect", GetParam().aspect}).exitCode, 0);
   const PngPhysical physical = ReadPngPhysical(out);
   ASSERT_TRUE(physical.present);
   EXPECT_EQ(physical.across, GetParam().across);

@@ -26,7 +26,7 @@ ClipRecipe RecipeOf(const ClipServer& server, FrameSize size, PixelAspect aspect
 // Pixel (0, 0) of frame 36 at 24 fps (1.5 s, the plain wipe), as a colour
 // word (red in byte 0).
 uint32_t WipeCorner(const ClipSession& clip) {
-  const TPixFrame frame(clip.format().size, clip.format().aspect);
+  const TPixReference frame = NewTPixFrame(clip.format().size, clip.format().aspect);
   clip.RequestFrame(36, frame.get());
   const auto* p = static_cast<const uint8_t*>(tpixGetPixels(frame.get()));
   return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];  // the frame holds blue first

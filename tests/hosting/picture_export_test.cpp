@@ -47,7 +47,7 @@ class ExportRgb : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(ExportRgb, EveryPixelTopRowFirst) {
   const LayoutCase c = GetParam();
   const int height = 3;
-  const TPixFrame frame({c.width, height}, {1, 1});
+  const TPixReference frame = NewTPixFrame({c.width, height}, {1, 1});
   ASSERT_GT(tpixGetRowbytes(frame.get()), 4 * c.width) << "the frame's rows are padded";
   Paint(frame.get(), c.width, height);
   const int bytes = BytesPerPixel(c.layout);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportRgb,
 // Limited-range BT.601: black 16, white 235, grey chroma 128; pure red
 // Y 82, U 90, V 240 (to within libyuv's rounding of one step).
 TEST(ExportYuyv, LimitedRangeBt601PairsTopRowFirst) {
-  const TPixFrame frame({4, 2}, {1, 1});
+  const TPixReference frame = NewTPixFrame({4, 2}, {1, 1});
   auto* base = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
   const int rowbytes = tpixGetRowbytes(frame.get());
   const uint8_t top[4][3] = {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}};  // b, g, r
@@ -97,7 +97,7 @@ TEST(ExportYuyv, LimitedRangeBt601PairsTopRowFirst) {
 }
 
 TEST(ExportYuyv, OddWidthIsRefused) {
-  const TPixFrame frame({5, 2}, {1, 1});
+  const TPixReference frame = NewTPixFrame({5, 2}, {1, 1});
   std::vector<uint8_t> out(16 * 2);
   EXPECT_FALSE(ExportPicture(frame.get(), ExportLayout::kYuyv, out.data(), 16));
 }

@@ -6,10 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "entry/suite_registry.h"
+#include "frames/tpix_holders.h"
 
 namespace {
 
@@ -52,17 +53,15 @@ TEST(SuiteRegistry, WithoutABrokerFramesAreDrawnUncached) {
   FillDefaultSettings(settings);
   tpixResetCounters();
   for (int32_t time : {0, 0, 90}) {
-    const TRect bounds{0, 0, 96, 64};
-    TPixHandle frame = tpixNew(&bounds);
+    const TPixReference frame = NewTPix(96, 64);
     ASSERT_NE(frame, nullptr);
     FrameRequest request{};
-    request.destination = tpixGetPixels(frame);
+    request.destination = tpixGetPixels(frame.get());
     request.timeScale = 30;
     request.frameTime = time;
     request.settings = &settings;
-    request.frame = frame;
+    request.frame = frame.get();
     EXPECT_EQ(DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request), resultOK) << time;
-    tpixDispose(frame);
   }
   TPixCounters counters{};
   tpixGetCounters(&counters);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "entry/frame_services_lookup.h"
 #include "entry/suite_registry.h"
 
 namespace strobane::test {
@@ -38,10 +39,15 @@ TPixCounters HostFixture::Counters() const {
   return counters;
 }
 
-FrameHolder::FrameHolder(int32_t width, int32_t height, uint32_t aspect) {
-  const TRect bounds{0, 0, width, height};
-  frame_ = tpixNew(&bounds);
-  if (frame_ != nullptr) tpixSetPixelAspectRatio(frame_, aspect);
+TPixReference NewTestFrame(int32_t width, int32_t height, uint32_t aspect) {
+  TPixReference frame = NewTPix(width, height);
+  if (frame) tpixSetPixelAspectRatio(frame.get(), aspect);
+  return frame;
+}
+
+FrameServices TestServices() {
+  UseTestHost();
+  return LookUpFrameServices();
 }
 
 uint32_t PixelAt(TPixHandle frame, int32_t x, int32_t y) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "abi/frame_services.h"
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
+#include "frames/tpix_holders.h"
 
 namespace strobane::test {
 
@@ -23,22 +25,12 @@ class HostFixture : public ::testing::Test {
   TPixCounters Counters() const;
 };
 
-// Owns one reference to a frame.
-class FrameHolder {
- public:
-  FrameHolder() = default;
-  explicit FrameHolder(TPixHandle frame) : frame_(frame) {}
-  FrameHolder(int32_t width, int32_t height, uint32_t aspect = TPIX_SQUARE_PIXELS);
-  FrameHolder(const FrameHolder&) = delete;
-  FrameHolder& operator=(const FrameHolder&) = delete;
-  ~FrameHolder() { tpixDispose(frame_); }
-  TPixHandle get() const { return frame_; }
-  int32_t width() const { return frame_->bounds.right - frame_->bounds.left; }
-  int32_t height() const { return frame_->bounds.bottom - frame_->bounds.top; }
+// A new W x H frame with the given pixel aspect; empty without memory.
+TPixReference NewTestFrame(int32_t width, int32_t height, uint32_t aspect = TPIX_SQUARE_PIXELS);
 
- private:
-  TPixHandle frame_ = nullptr;
-};
+// The services the entry point hands a frame or dialog request: the test
+// host's cache and creator suites and the module's handle.
+FrameServices TestServices();
 
 // The pixel at picture column x, row y (row 0 = top) as 0xRRGGBB.
 uint32_t PixelAt(TPixHandle frame, int32_t x, int32_t y);

@@ -1,17 +1,18 @@
 // Binding a frame to a canvas: sizes, pixel aspect, row order, background.
 #include <gtest/gtest.h>
 
+#include "abi/leader_settings.h"
+#include "abi/selectors.h"
 #include "draw/drawing_surface.h"
-#include "entry/leader_settings.h"
-#include "entry/selectors.h"
 #include "frames/tpix_buffer.h"
 #include "gdi/gdi_test_hooks.h"
 #include "support/test_host.h"
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
+using strobane::test::TestServices;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
 
@@ -33,21 +34,41 @@ TEST_F(DrawingSurfaceTest, DrawingWidthFollowsThePixelAspect) {
                         // single-precision aspect to double gives 2.49999994.
                         {3, TPIX_ASPECT(5, 6), 3}};
   for (const Case& c : cases) {
-    FrameHolder frame(c.width, 16, c.aspect);
+    TPixReference frame = NewTestFrame(c.width, 16, c.aspect);
     ScopedDrawingSurface binding(frame.get());
     ASSERT_TRUE(binding.complete());
-    EXPECT_EQ(binding.surface().drawingWidth, c.drawingWidth) << c.width << " aspect " << std::hex << c.aspect;
+    EXPECT_EQ(binding.surface().drawing.drawingWidth, c.drawingWidth) << c.width << " aspect " << std::hex << c.aspect;
     EXPECT_EQ(binding.surface().pixelWidth, c.width);
+  }
+}
+
+TEST_F(DrawingSurfaceTest, DrawingWidthStaysInTheCanvasRange) {
+  struct Case {
+    int32_t width;
+    uint32_t aspect;
+    int32_t drawingWidth;
+  };
+  // 40000 x 65535 is past 2^31: without the clamp the conversion is
+  // undefined. (A canvas that wide cannot be made; the width is worked out
+  // before the canvas is asked for.)
+  const Case cases[] = {{40000, TPIX_ASPECT(65535, 1), kMaxDrawingWidth},
+                        {32767, TPIX_ASPECT(65535, 1), kMaxDrawingWidth},
+                        {128, TPIX_ASPECT(65535, 1), 128 * 65535},
+                        {720, TPIX_ASPECT(0, 7), 0}};
+  for (const Case& c : cases) {
+    TPixReference frame = NewTestFrame(c.width, 1, c.aspect);
+    ScopedDrawingSurface binding(frame.get());
+    EXPECT_EQ(binding.surface().drawing.drawingWidth, c.drawingWidth) << c.width << " aspect " << std::hex << c.aspect;
   }
 }
 
 TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginGiveTheirSize) {
   const TRect bounds{10, 20, 730, 500};
-  FrameHolder frame(tpixNew(&bounds));
+  TPixReference frame(tpixNew(&bounds));
   ScopedDrawingSurface binding(frame.get());
   ASSERT_TRUE(binding.complete());
   EXPECT_EQ(binding.surface().pixelWidth, 720);
-  EXPECT_EQ(binding.surface().height, 480);
+  EXPECT_EQ(binding.surface().drawing.height, 480);
 }
 
 TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginDrawAsIfTheyStartedThere) {
@@ -57,25 +78,25 @@ TEST_F(DrawingSurfaceTest, BoundsAwayFromTheOriginDrawAsIfTheyStartedThere) {
   plan.drawSweep = 1;
   plan.sweepAngle = 2.0;
   plan.drawLinesAndTarget = 1;
-  FrameHolder atOrigin(160, 120);
+  TPixReference atOrigin = NewTestFrame(160, 120);
   const TRect away{10, 20, 170, 140};
-  FrameHolder moved(tpixNew(&away));
-  ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, atOrigin.get()), resultOK);
-  ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, moved.get()), resultOK);
+  TPixReference moved(tpixNew(&away));
+  ASSERT_EQ(DrawFrame(TestServices(), plan, settings, atOrigin.get()), resultOK);
+  ASSERT_EQ(DrawFrame(TestServices(), plan, settings, moved.get()), resultOK);
   EXPECT_EQ(strobane::test::ColourChecksum(moved.get()), strobane::test::ColourChecksum(atOrigin.get()));
 }
 
 TEST_F(DrawingSurfaceTest, CanvasRowZeroIsThePicturesTop) {
-  FrameHolder frame(40, 30);
+  TPixReference frame = NewTestFrame(40, 30);
   tpixFillRect(frame.get(), nullptr, 0x000000);
   {
     ScopedDrawingSurface binding(frame.get());
     ASSERT_TRUE(binding.complete());
     const DrawingSurface& surface = binding.surface();
-    moxui::inkwell::BrushP brush(*surface.supplier, ColourFromWord(0x0000FF));
-    moxui::inkwell::PathP path(*surface.supplier);
+    moxui::inkwell::BrushP brush(*surface.drawing.supplier, CanvasColourFromWord(0x0000FF));
+    moxui::inkwell::PathP path(*surface.drawing.supplier);
     path->AddRect({0, 0, 40, 3});
-    surface.canvas->FillPath(brush.get(), path.get(), 1);
+    surface.drawing.canvas->FillPath(brush.get(), path.get(), 1);
   }
   // Pure red in the top three picture rows, which are the last rows in memory.
   EXPECT_EQ(PixelAt(frame.get(), 20, 0), 0xFF0000u);
@@ -87,16 +108,16 @@ TEST_F(DrawingSurfaceTest, CanvasRowZeroIsThePicturesTop) {
 }
 
 TEST_F(DrawingSurfaceTest, NonSquarePixelsScaleCanvasUnitsOntoTheFrame) {
-  FrameHolder frame(720, 20, TPIX_ASPECT(10, 11));
+  TPixReference frame = NewTestFrame(720, 20, TPIX_ASPECT(10, 11));
   tpixFillRect(frame.get(), nullptr, 0x000000);
   {
     ScopedDrawingSurface binding(frame.get());
     ASSERT_TRUE(binding.complete());
     const DrawingSurface& surface = binding.surface();
-    moxui::inkwell::BrushP brush(*surface.supplier, ColourFromWord(0xFFFFFF));
-    moxui::inkwell::PathP path(*surface.supplier);
+    moxui::inkwell::BrushP brush(*surface.drawing.supplier, CanvasColourFromWord(0xFFFFFF));
+    moxui::inkwell::PathP path(*surface.drawing.supplier);
     path->AddRect({0, 0, 327.5f, 20});  // half of the drawing width
-    surface.canvas->FillPath(brush.get(), path.get(), 1);
+    surface.drawing.canvas->FillPath(brush.get(), path.get(), 1);
   }
   EXPECT_EQ(PixelAt(frame.get(), 355, 10), 0xFFFFFFu);
   EXPECT_EQ(PixelAt(frame.get(), 364, 10), 0x000000u);
@@ -107,15 +128,15 @@ TEST_F(DrawingSurfaceTest, PlanWithNothingSetIsTheBackgroundAlone) {
   FillDefaultSettings(settings);
   FramePlan plan = StartingPlan(settings);
   plan.background = 0x0000FF;
-  FrameHolder frame(50, 40);
-  ASSERT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, frame.get()), resultOK);
+  TPixReference frame = NewTestFrame(50, 40);
+  ASSERT_EQ(DrawFrame(TestServices(), plan, settings, frame.get()), resultOK);
   for (int y = 0; y < 40; y += 3)
     for (int x = 0; x < 50; x += 7) ASSERT_EQ(PixelAt(frame.get(), x, y), 0xFF0000u) << x << "," << y;
 }
 
-// The surface cannot be completed: 4, nothing drawn, every GDI object and
-// the frame's lock given back.
-TEST_F(DrawingSurfaceTest, IncompleteSurfaceDrawsNothingAndReleasesWhatItHad) {
+// The artwork's scratch canvas cannot be made: 4, the background stays
+// drawn, and every GDI object and the frame's lock are given back.
+TEST_F(DrawingSurfaceTest, ArtworkWithoutAScratchCanvasFailsAndReleasesWhatItHad) {
   struct Case {
     const char* what;
     void(WINAPI* arm)(DWORD);
@@ -126,19 +147,22 @@ TEST_F(DrawingSurfaceTest, IncompleteSurfaceDrawsNothingAndReleasesWhatItHad) {
   FillDefaultSettings(settings);
   FramePlan plan = StartingPlan(settings);
   plan.background = 0x0000FF;
+  plan.artworkName = "head";
   for (const Case& c : cases) {
-    FrameHolder frame(40, 30);
+    TPixReference frame = NewTestFrame(40, 30);
     tpixFillRect(frame.get(), nullptr, 0x00FF00);
     tpixResetCounters();
     const DWORD live = GdiTestLiveObjectCount();
     c.arm(1);
-    const int32_t result = DrawFrame(tpixHostStdParams(), plan, settings, frame.get());
+    const int32_t result = DrawFrame(TestServices(), plan, settings, frame.get());
     c.arm(0);
     EXPECT_EQ(result, resultDrawFailed) << c.what;
-    EXPECT_EQ(Counters().fills, 0) << c.what;
-    EXPECT_EQ(PixelAt(frame.get(), 20, 15), 0x00FF00u) << c.what;
+    EXPECT_EQ(Counters().fills, 1) << c.what;
+    EXPECT_EQ(Counters().cacheAdds, 0) << c.what << ": no mask kept";
+    EXPECT_EQ(PixelAt(frame.get(), 20, 15), 0xFF0000u) << c.what;
     EXPECT_EQ(GdiTestLiveObjectCount(), live) << c.what;
     EXPECT_EQ(tpix::BufferOf(frame.get())->locks.load(), 0) << c.what;
+    EXPECT_EQ(tpixLiveCount(), 1) << c.what << ": the mask buffer is gone";
   }
 }
 
@@ -161,10 +185,10 @@ TEST_F(DrawingSurfaceTest, NumeralFailureKeepsTheEarlierLayersAndSkipsTheLater) 
   plan.drawCueMark = 1;
   // 800 x 600: line pen 2, target circles of radius 240 and 270 about
   // (400, 300), cue mark of radius 30 about (710, 90) with a pen of 10.
-  FrameHolder frame(800, 600);
+  TPixReference frame = NewTestFrame(800, 600);
   tpixResetCounters();
   tpixFailNthCreation(1);  // the numeral's mask buffer
-  EXPECT_EQ(DrawFrame(tpixHostStdParams(), plan, settings, frame.get()), resultDrawFailed);
+  EXPECT_EQ(DrawFrame(TestServices(), plan, settings, frame.get()), resultDrawFailed);
   tpixFailNthCreation(0);
   const TPixCounters c = Counters();
   EXPECT_EQ(c.fills, 1);
@@ -176,8 +200,8 @@ TEST_F(DrawingSurfaceTest, NumeralFailureKeepsTheEarlierLayersAndSkipsTheLater) 
   EXPECT_EQ(tpix::BufferOf(frame.get())->locks.load(), 0);
 }
 
-TEST(ColourFromWord, RedIsByteZero) {
-  const auto c = ColourFromWord(0x80FF00u | 0xAB000000u);
+TEST(CanvasColourFromWord, RedIsByteZero) {
+  const auto c = CanvasColourFromWord(0x80FF00u | 0xAB000000u);
   EXPECT_FLOAT_EQ(c.red, 0.0f);
   EXPECT_FLOAT_EQ(c.green, 1.0f);
   EXPECT_FLOAT_EQ(c.blue, 128.0f / 255.0f);

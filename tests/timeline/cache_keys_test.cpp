@@ -6,11 +6,12 @@
 #include <map>
 #include <string>
 
+#include "abi/leader_settings.h"
+#include "artwork/artwork_key.h"
 #include "core/mix_hash.h"
-#include "entry/leader_settings.h"
 #include "timeline/artwork_names.h"
-#include "timeline/cache_keys.h"
-#include "timeline/frame_plan.h"
+#include "timeline/frame_key.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ TEST(FrameKey, DistinctPlansOfTheLeaderGetDistinctKeys) {
   for (int32_t second = 0; second <= 10; ++second) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot / 30.0;
-      FramePlan plan = StartingPlan(s);
-      BuildFramePlan(second, slot, &fraction, s, plan);
+      const FramePlan plan = BuildFramePlan({second, slot, fraction}, s);
       KeyText key;
       if (!MakeFrameKey(key, s, plan, frame, TPIX_SQUARE_PIXELS)) continue;
       char summary[160];
@@ -145,113 +145,64 @@ TEST(FrameKey, DistinctPlansOfTheLeaderGetDistinctKeys) {
   EXPECT_GE(planOfKey.size(), 20u);
 }
 
-// A plain reference of the key recipe of the description: each datum's
-// length is added to w3, then MixInData mixes its bytes, in the table's order;
-// the text is w0, w1's halves, w2's halves and w3 in hexadecimal.
-class ReferenceKey {
- public:
-  void Mix(const void* data, size_t length) {
-    value_.w[3] += static_cast<uint32_t>(length);
-    moxcore::utility::MixHash::MixInData(value_, data, length);
-  }
-  template <class T>
-  void MixValue(T value) {
-    Mix(&value, sizeof(value));
-  }
-  std::string Text() const {
-    char text[40];
-    std::snprintf(text, sizeof(text), "%08x-%04x-%04x-%04x-%04x%08x", value_.w[0], value_.w[1] >> 16,
-                  value_.w[1] & 0xFFFFu, value_.w[2] >> 16, value_.w[2] & 0xFFFFu, value_.w[3]);
-    return text;
-  }
-
- private:
-  moxcore::utility::HashValue value_;
-};
-
-std::string ReferenceFrameKey(const LeaderSettings& s, const FramePlan& p, const TPixRecord& frame,
-                              uint32_t aspect) {
-  ReferenceKey key;
-  key.Mix("LeaderHash", 10);
-  for (uint32_t colour : {s.wipeColour, s.backgroundColour, s.lineColour, s.targetColour, s.numeralColour})
-    key.MixValue(colour);
-  key.MixValue(p.background);
-  key.MixValue(p.sweepAngle);
-  key.MixValue(p.drawSweep);
-  key.MixValue(p.drawLinesAndTarget);
-  key.MixValue(p.drawNumeral);
-  key.MixValue(p.numeral);
-  key.MixValue(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.artworkName)));
-  key.MixValue(p.artworkColour);
-  key.MixValue(p.drawCueMark);
-  // The bounds are one datum of 16 bytes.
-  const int32_t bounds[4] = {frame.bounds.left, frame.bounds.top, frame.bounds.right, frame.bounds.bottom};
-  key.Mix(bounds, sizeof(bounds));
-  key.MixValue(aspect);
-  return key.Text();
-}
-
-std::string ReferenceArtworkKey(int32_t width, int32_t height, const char* name, uint32_t colour,
-                                uint8_t placement) {
-  ReferenceKey key;
-  if (name != nullptr) key.Mix(name, std::strlen(name));
-  key.MixValue(width);
-  key.MixValue(height);
-  key.MixValue(placement);
-  key.MixValue(colour);
-  return key.Text();
-}
-
-// Every datum in its place: a swap of two of them, or a datum left out,
-// gives another text.
-TEST(FrameKey, MixesTheDataInTheDescribedOrder) {
+// Key texts reviewed once and kept: the host's cache holds frames and masks
+// under exactly these texts, so any change to what is mixed in, its order,
+// the hash or the text form shows here. Plans without an artwork name only:
+// a name's identity is its constant's address, which differs from run to run.
+TEST(FrameKey, FixedInputsGiveTheirKnownTexts) {
   LeaderSettings s{};
   s.wipeColour = 0x010203;
   s.backgroundColour = 0x040506;
   s.lineColour = 0x070809;
   s.targetColour = 0x0A0B0C;
   s.numeralColour = 0x0D0E0F;
-  struct Case {
-    const char* what;
-    FramePlan plan;
-    TPixRecord frame;
-    uint32_t aspect;
-  };
   FramePlan numeral = StartingPlan(s);
   numeral.drawNumeral = 1;
   numeral.numeral = 4;
-  FramePlan art = StartingPlan(s);
-  art.artworkName = kArtworkCF;
-  art.artworkColour = s.targetColour;
-  art.sweepAngle = 0.25;
-  art.drawLinesAndTarget = 1;
+  FramePlan target = StartingPlan(s);
+  target.sweepAngle = 0.25;
+  target.drawLinesAndTarget = 1;
   FramePlan cue = StartingPlan(s);
   cue.background = kBlack;
   cue.drawCueMark = 1;
-  const Case cases[] = {
-      {"numeral alone", numeral, Record(0, 0, 720, 480), TPIX_SQUARE_PIXELS},
-      {"artwork", art, Record(10, 20, 730, 506), TPIX_ASPECT(10, 11)},
-      {"cue mark", cue, Record(-4, 3, 60, 2), TPIX_ASPECT(40, 33)},
+  struct Case {
+    const char* what;
+    LeaderSettings settings;
+    FramePlan plan;
+    TPixRecord frame;
+    uint32_t aspect;
+    const char* text;
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FrameKey(s, c.plan, c.frame, c.aspect), ReferenceFrameKey(s, c.plan, c.frame, c.aspect)) << c.what;
-  }
+  const Case cases[] = {
+      {"numeral alone", s, numeral, Record(0, 0, 720, 480), TPIX_SQUARE_PIXELS,
+       "d9672541-be25-5812-cd16-bc190000004e"},
+      {"lines and target", s, target, Record(10, 20, 730, 506), TPIX_ASPECT(10, 11),
+       "450fb979-0d43-5a5e-4b88-ae150000004e"},
+      {"cue mark", s, cue, Record(-4, 3, 60, 2), TPIX_ASPECT(40, 33),
+       "9b579950-bcd1-90ac-b172-5dbb0000004e"},
+      {"default wipe frame", Defaults(), BuildFramePlan({1, 10, 10 / 30.0}, Defaults()), Record(0, 0, 1920, 1080),
+       TPIX_SQUARE_PIXELS, "6c1f042c-051e-3700-efd2-abac0000004e"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameKey(c.settings, c.plan, c.frame, c.aspect), c.text) << c.what;
 }
 
-TEST(ArtworkKey, MixesTheDataInTheDescribedOrder) {
+TEST(ArtworkKey, FixedInputsGiveTheirKnownTexts) {
   struct Case {
     int32_t w, h;
     const char* name;
     uint32_t colour;
     uint8_t placement;
+    const char* text;
   };
-  const Case cases[] = {{720, 480, "seven", 0x00F0F0F0, 1}, {1920, 1080, "splice", 0x000000FF, 0},
-                        {64, 48, nullptr, 0x00123456, 0}};
+  const Case cases[] = {
+      {720, 480, "seven", 0x00F0F0F0, 1, "825e04ba-8deb-68a4-bd08-af7800000012"},
+      {1920, 1080, "splice", 0x000000FF, 0, "cc2f535a-1ff1-0a12-dd14-9aff00000013"},
+      {64, 48, nullptr, 0x00123456, 0, "4a37b220-7ea2-d156-a4d6-e51b0000000d"},
+  };
   for (const Case& c : cases) {
     KeyText key;
     MakeArtworkKey(key, c.w, c.h, c.name, c.colour, c.placement);
-    EXPECT_EQ(std::string(key.text), ReferenceArtworkKey(c.w, c.h, c.name, c.colour, c.placement))
-        << c.w << "x" << c.h << " " << (c.name ? c.name : "(none)");
+    EXPECT_STREQ(key.text, c.text) << c.w << "x" << c.h << " " << (c.name ? c.name : "(none)");
   }
 }
 
@@ -270,8 +221,7 @@ TEST(FrameKey, AudioFlagsOnlyReachTheCueMarkFrames) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot == 30 ? 0.9995 : slot / 30.0;
       auto keyOf = [&](const LeaderSettings& s, std::string& text) {
-        FramePlan plan = StartingPlan(s);
-        BuildFramePlan(second, slot, &fraction, s, plan);
+        const FramePlan plan = BuildFramePlan({second, slot, fraction}, s);
         KeyText key;
         const bool made = MakeFrameKey(key, s, plan, frame, TPIX_SQUARE_PIXELS);
         text = key.text;

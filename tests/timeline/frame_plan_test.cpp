@@ -1,56 +1,26 @@
 // The time split and the table from (second, slot) to what a frame shows.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
+#include "plan_description.h"
+#include "support/references.h"
 #include "timeline/artwork_names.h"
-#include "timeline/frame_plan.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
-// Distinct colours, so every plan line says which setting it took.
-LeaderSettings DistinctSettings(uint8_t cueBlipOnOut = 1) {
-  LeaderSettings s{};
-  s.wipeColour = 0x0000AA;
-  s.backgroundColour = 0x00BB00;
-  s.lineColour = 0xCC0000;
-  s.targetColour = 0x00DDDD;
-  s.numeralColour = 0xEE00EE;
-  s.initialised = 1;
-  s.cueBlipOnOut = cueBlipOnOut;
-  return s;
-}
-
-std::string ColourName(uint32_t colour, const LeaderSettings& s) {
-  if (colour == kBlack) return "black";
-  if (colour == s.wipeColour) return "wipe";
-  if (colour == s.backgroundColour) return "background";
-  if (colour == s.targetColour) return "target";
-  if (colour == s.numeralColour) return "numeral";
-  return "?";
-}
+using strobane::test::MatchesTextReference;
+using strobane::test::UpdatingReferences;
+using timeline_test::Describe;
+using timeline_test::DistinctSettings;
 
 FramePlan PlanAt(double seconds, const LeaderSettings& settings) {
   const TimeSplit split = SplitTime(seconds);
-  FramePlan plan = StartingPlan(settings);
-  BuildFramePlan(split.second, split.slot, &split.fraction, settings, plan);
+  const FramePlan plan = BuildFramePlan(split, settings);
   return plan;
-}
-
-std::string Describe(const FramePlan& plan, const LeaderSettings& s) {
-  std::ostringstream out;
-  out << ColourName(plan.background, s);
-  if (plan.drawSweep) out << " sweep=" << std::lround(plan.sweepAngle * 1000.0) << "mrad";
-  if (plan.drawLinesAndTarget) out << " lines";
-  if (plan.drawNumeral) out << " numeral=" << plan.numeral;
-  if (plan.artworkName) out << " art=" << plan.artworkName << "/" << ColourName(plan.artworkColour, s);
-  if (plan.drawCueMark) out << " cue";
-  return out.str();
 }
 
 // Every (second, slot) of the leader and a little beyond, slot 30 included:
@@ -61,8 +31,7 @@ std::string PlanTable() {
   for (int32_t second = -1; second <= 11; ++second) {
     for (int32_t slot = 0; slot <= 30; ++slot) {
       const double fraction = slot == 30 ? 0.9995 : slot / 30.0;
-      FramePlan plan = StartingPlan(settings);
-      BuildFramePlan(second, slot, &fraction, settings, plan);
+      const FramePlan plan = BuildFramePlan({second, slot, fraction}, settings);
       out << second << " " << slot << ": " << Describe(plan, settings) << "\n";
     }
   }
@@ -70,26 +39,8 @@ std::string PlanTable() {
 }
 
 TEST(FramePlanTable, MatchesTheReviewedReference) {
-  const std::string path = std::string(STROBANE_SOURCE_DIR) + "/tests/timeline/frame_plans.txt";
-  const std::string table = PlanTable();
-  if (std::getenv("STROBANE_UPDATE_REFERENCES") != nullptr) {
-    std::ofstream(path) << table;
-    GTEST_SKIP() << "reference rewritten: review it before committing";
-  }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << "missing " << path;
-  std::stringstream reference;
-  reference << in.rdbuf();
-  std::istringstream expected(reference.str()), actual(table);
-  std::string e, a;
-  int line = 0;
-  for (;;) {
-    const bool moreExpected = static_cast<bool>(std::getline(expected, e));
-    const bool moreActual = static_cast<bool>(std::getline(actual, a));
-    if (!moreExpected && !moreActual) break;
-    ++line;
-    ASSERT_EQ(moreActual ? a : "<end>", moreExpected ? e : "<end>") << "line " << line;
-  }
+  EXPECT_TRUE(MatchesTextReference(PlanTable(), "timeline/frame_plans.txt"));
+  if (UpdatingReferences()) GTEST_SKIP() << "reference rewritten: review it before committing";
 }
 
 TEST(TimeSplit, SlotsOnTheGridOfThirty) {
@@ -154,8 +105,7 @@ TEST(FramePlanTable, SweepAngleIsTheFractionOfADoublePrecisionTurn) {
       {9, 0, 0.02, 0.0},
   };
   for (const Case& c : cases) {
-    FramePlan plan = StartingPlan(s);
-    BuildFramePlan(c.second, c.slot, &c.fraction, s, plan);
+    const FramePlan plan = BuildFramePlan({c.second, c.slot, c.fraction}, s);
     EXPECT_EQ(plan.sweepAngle, c.angle) << c.second << " " << c.slot << " " << c.fraction;
     EXPECT_EQ(plan.drawSweep != 0, c.angle != 0.0) << c.second << " " << c.slot;
   }

@@ -4,18 +4,19 @@
 #include <thread>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "abi/host_records.h"
+#include "abi/selectors.h"
+#include "artwork/artwork_key.h"
 #include "entry/selector_table.h"
-#include "entry/selectors.h"
 #include "entry/suite_registry.h"
-#include "timeline/cache_keys.h"
-#include "timeline/frame_plan.h"
 #include "support/test_host.h"
+#include "timeline/frame_key.h"
+#include "timeline/leader_timeline.h"
 
 namespace {
 
 using strobane::test::ColourChecksum;
-using strobane::test::FrameHolder;
+using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::PixelAt;
 
@@ -26,7 +27,7 @@ class FrameRequestTest : public HostFixture {
     FillDefaultSettings(settings_);
   }
 
-  int32_t Request(const FrameHolder& frame, int32_t time, int32_t scale, LeaderSettings* settings) {
+  int32_t Request(const TPixReference& frame, int32_t time, int32_t scale, LeaderSettings* settings) {
     FrameRequest request{};
     request.destination = frame.get() ? tpixGetPixels(frame.get()) : nullptr;
     request.timeScale = scale;
@@ -35,7 +36,7 @@ class FrameRequestTest : public HostFixture {
     request.frame = frame.get();
     return DispatchSelector(selGetFrame, tpixHostStdParams(), 0, &request);
   }
-  int32_t Request(const FrameHolder& frame, int32_t time, int32_t scale) {
+  int32_t Request(const TPixReference& frame, int32_t time, int32_t scale) {
     return Request(frame, time, scale, &settings_);
   }
 
@@ -45,7 +46,7 @@ class FrameRequestTest : public HostFixture {
 // The cache also holds artwork masks, so frame entries are counted as the
 // entries beyond the masks each picture needs.
 TEST_F(FrameRequestTest, RepeatedFrameIsCopiedFromTheCache) {
-  FrameHolder first(160, 120), second(160, 120);
+  TPixReference first = NewTestFrame(160, 120), second = NewTestFrame(160, 120);
   ASSERT_EQ(Request(first, 0, 30), resultOK);
   EXPECT_EQ(Counters().fills, 1);
   EXPECT_EQ(tpixCacheEntryCount(), 2) << "the frame and the splice mask";
@@ -61,7 +62,7 @@ TEST_F(FrameRequestTest, RepeatedFrameIsCopiedFromTheCache) {
 }
 
 TEST_F(FrameRequestTest, SweepFramesAreNeverLookedUpOrStored) {
-  FrameHolder frame(330, 228);
+  TPixReference frame = NewTestFrame(330, 228);
   ASSERT_EQ(Request(frame, 228, 30), resultOK);
   ASSERT_EQ(Request(frame, 228, 30), resultOK);
   const TPixCounters c = Counters();
@@ -72,7 +73,7 @@ TEST_F(FrameRequestTest, SweepFramesAreNeverLookedUpOrStored) {
 }
 
 TEST_F(FrameRequestTest, EqualPlansAtDifferentTimesShareOneEntry) {
-  FrameHolder a(160, 120), b(160, 120);
+  TPixReference a = NewTestFrame(160, 120), b = NewTestFrame(160, 120);
   ASSERT_EQ(Request(a, 89, 30), resultOK);  // second 2, slot 29
   ASSERT_EQ(Request(b, 90, 30), resultOK);  // second 3, slot 0
   EXPECT_EQ(Counters().copies, 1);
@@ -80,7 +81,7 @@ TEST_F(FrameRequestTest, EqualPlansAtDifferentTimesShareOneEntry) {
 }
 
 TEST_F(FrameRequestTest, ArtworkFailureIsReturnedAndNothingIsCached) {
-  FrameHolder frame(160, 120);
+  TPixReference frame = NewTestFrame(160, 120);
   tpixFailNthCreation(1);  // the mask buffer
   EXPECT_EQ(Request(frame, 0, 30), resultDrawFailed);
   EXPECT_EQ(tpixCacheEntryCount(), 0);
@@ -91,11 +92,10 @@ TEST_F(FrameRequestTest, ArtworkFailureIsReturnedAndNothingIsCached) {
 // Step 11: a hit is copied and answered with 0, whatever the copy says. An
 // entry of another size stored under the frame's own key makes the copy fail.
 TEST_F(FrameRequestTest, CacheHitWhoseCopyFailsStillAnswersZero) {
-  FrameHolder frame(160, 120), stranger(10, 10);
+  TPixReference frame = NewTestFrame(160, 120), stranger = NewTestFrame(10, 10);
   tpixFillRect(frame.get(), nullptr, 0x123456);
   const double fraction = 0.0;
-  FramePlan plan = StartingPlan(settings_);
-  BuildFramePlan(0, 0, &fraction, settings_, plan);
+  const FramePlan plan = BuildFramePlan({0, 0, fraction}, settings_);
   KeyText key;
   ASSERT_TRUE(MakeFrameKey(key, settings_, plan, *frame.get(), tpixGetPixelAspectRatio(frame.get())));
   const TPixCacheSuite* cache = CacheSuite();
@@ -125,7 +125,7 @@ TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
       {12, 1, 0x000000, "after the leader: black"},
   };
   for (const Case& c : cases) {
-    FrameHolder frame(64, 48);
+    TPixReference frame = NewTestFrame(64, 48);
     ASSERT_EQ(Request(frame, c.time, c.scale), resultOK) << c.what;
     EXPECT_EQ(PixelAt(frame.get(), 32, 24), c.centre) << c.what;
     EXPECT_EQ(PixelAt(frame.get(), 0, 0), c.centre) << c.what;
@@ -133,7 +133,7 @@ TEST_F(FrameRequestTest, BackgroundFollowsTheTime) {
 }
 
 TEST_F(FrameRequestTest, NumeralOnlyFirstSlotIsCached) {
-  FrameHolder frame(160, 120), again(160, 120);
+  TPixReference frame = NewTestFrame(160, 120), again = NewTestFrame(160, 120);
   ASSERT_EQ(Request(frame, 7, 1), resultOK);
   EXPECT_EQ(tpixCacheEntryCount(), 2) << "the frame and the numeral mask";
   ASSERT_EQ(Request(again, 7, 1), resultOK);
@@ -141,7 +141,7 @@ TEST_F(FrameRequestTest, NumeralOnlyFirstSlotIsCached) {
 }
 
 TEST_F(FrameRequestTest, RequestsWithoutDestinationAreRefusedUntouched) {
-  FrameHolder frame(32, 32);
+  TPixReference frame = NewTestFrame(32, 32);
   tpixFillRect(frame.get(), nullptr, 0x123456);
   tpixResetCounters();
   FrameRequest request{};
@@ -159,7 +159,7 @@ TEST_F(FrameRequestTest, RequestsWithoutDestinationAreRefusedUntouched) {
 }
 
 TEST_F(FrameRequestTest, ZeroTimeScaleAndMissingSettingsAnswerACode) {
-  FrameHolder frame(32, 32);
+  TPixReference frame = NewTestFrame(32, 32);
   EXPECT_EQ(Request(frame, 5, 0), resultBadRequest);
   EXPECT_EQ(Request(frame, 5, 30, nullptr), resultBadRequest);
   EXPECT_EQ(Counters().fills, 0);
@@ -167,7 +167,7 @@ TEST_F(FrameRequestTest, ZeroTimeScaleAndMissingSettingsAnswerACode) {
 
 TEST_F(FrameRequestTest, EmptyFramesDrawNothing) {
   for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{0, 0}}) {
-    FrameHolder frame(w, h);
+    TPixReference frame = NewTestFrame(w, h);
     ASSERT_NE(frame.get(), nullptr);
     FrameRequest request{};
     static uint8_t dummy;
@@ -185,7 +185,7 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
   const int32_t times[] = {0, 38, 90, 228, 7 * 30, 327};
   std::vector<uint64_t> reference;
   for (int32_t time : times) {
-    FrameHolder frame(96, 64);
+    TPixReference frame = NewTestFrame(96, 64);
     ASSERT_EQ(Request(frame, time, 30), resultOK);
     reference.push_back(ColourChecksum(frame.get()));
   }
@@ -196,7 +196,7 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < 5; ++round) {
         for (size_t i = 0; i < std::size(times); ++i) {
-          FrameHolder frame(96, 64);
+          TPixReference frame = NewTestFrame(96, 64);
           if (Request(frame, times[i], 30) != resultOK || ColourChecksum(frame.get()) != reference[i])
             ++mismatches[t];
         }
@@ -205,6 +205,34 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// A host that draws every frame into one buffer: what the cache handed out
+// earlier must not change when that buffer is drawn over.
+TEST_F(FrameRequestTest, OneBufferReusedForEveryFrameGetsTheRightFrames) {
+  constexpr int32_t kRate = 24;
+  constexpr int32_t kFrames = 11 * kRate;
+  std::vector<uint64_t> reference;
+  for (int32_t index = 0; index < kFrames; ++index) {
+    TPixReference frame = NewTestFrame(64, 36);
+    ASSERT_EQ(Request(frame, index, kRate), resultOK);
+    reference.push_back(ColourChecksum(frame.get()));
+  }
+  // Twice over one buffer: the second pass is served from the cache.
+  for (int pass = 0; pass < 2; ++pass) {
+    tpixCacheFlush();
+    TPixReference reused = NewTestFrame(64, 36);
+    int wrong = 0;
+    for (int32_t index = 0; index < kFrames; ++index) {
+      ASSERT_EQ(Request(reused, index, kRate), resultOK);
+      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+    }
+    for (int32_t index = 0; index < kFrames; ++index) {
+      ASSERT_EQ(Request(reused, index, kRate), resultOK);
+      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pass " << pass;
+  }
 }
 
 }  // namespace

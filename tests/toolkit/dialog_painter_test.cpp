@@ -10,6 +10,9 @@
 #include "dialog_test_support.h"
 #include "inkwell/colour.h"
 #include "toolkit/dialog_painter.h"
+#include "toolkit/layout.h"
+#include "toolkit/loom_builder.h"
+#include "toolkit/loom_script.h"
 
 namespace {
 
@@ -81,6 +84,32 @@ TEST(DialogPainter, PaintsTitleSwatchCheckBoxAndPicture) {
   EXPECT_EQ(At(painted, ok.x + 3, ok.y + 3), 0x2F6FD0u);
   EXPECT_EQ(At(painted, cancel.x + 3, cancel.y + 3), 0xFCFCFCu);
   EXPECT_LT(ok.x, cancel.x);
+}
+
+TEST(DialogPainter, APictureItCannotHoldIsRefusedWithItsSize) {
+  struct Case {
+    const char* sizes;  // properties of the view
+    const char* message;
+  };
+  const Case cases[] = {
+      {"minWidth = 40000", "40000 x 26 pixels"},
+      {"minHeight = 32742", "0 x 32768 pixels"},
+      {"minWidth = 1000000000000000000000000000000", "cannot be painted"},
+  };
+  std::unique_ptr<moxui::inkwell::SupplierInterface> supplier(moxui::inkwell::NewOSSupplier());
+  for (const Case& c : cases) {
+    const std::string script = std::string("layout A { view mox_dialog { ") + c.sizes + " } }";
+    const auto document = moxloom::ParseLoomText(script);
+    const auto view = moxloom::BuildLoomView(document.layouts.front().view);
+    moxloom::ComputeLayout(*view, moxloom::FixedTextMetrics(7, 16));
+    try {
+      moxui::PaintDialog(*view, *supplier);
+      ADD_FAILURE() << c.sizes << ": painted";
+    } catch (const std::length_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.sizes << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find("at most 32767"), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 namespace {
 
+using moxloom::kMaxLoomNesting;
+using moxloom::LoomElement;
 using moxloom::LoomScriptError;
 using moxloom::ParseLoomText;
 
@@ -94,6 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"identifier of the standard row", "layout A { view mox_dialog {\n  mox_button { id = \"okButton\" }\n  mox_ok_cancel_row { } } }",
                   3, 3, "\"okButton\" is used twice"},
         FaultCase{"property twice", "layout A { view mox_dialog { spacing = 1 spacing = 2 } }", 1, 42, "given twice"}));
+
+// The view and 'rows' rows inside one another, each row on a line of its own.
+std::string NestedRows(int rows) {
+  std::string script = "layout A { view mox_dialog {\n";
+  for (int i = 0; i < rows; ++i) script += "row {\n";
+  for (int i = 0; i < rows; ++i) script += "}";
+  return script + "} }\n";
+}
+
+TEST(LoomScript, NestingIsLimitedWithTheLineAndColumnOfTheElementTooDeep) {
+  // The view is the first level: rows at levels 2 .. kMaxLoomNesting are read.
+  const auto document = ParseLoomText(NestedRows(kMaxLoomNesting - 1));
+  const LoomElement* element = &document.layouts.front().view;
+  int levels = 1;
+  while (!element->children.empty()) {
+    element = &element->children.front();
+    ++levels;
+  }
+  EXPECT_EQ(levels, kMaxLoomNesting);
+
+  for (const int rows : {kMaxLoomNesting, 10000}) {
+    try {
+      ParseLoomText(NestedRows(rows));
+      FAIL() << rows << " rows: no error";
+    } catch (const LoomScriptError& error) {
+      // Row number kMaxLoomNesting sits on line kMaxLoomNesting + 1.
+      EXPECT_EQ(error.Line(), kMaxLoomNesting + 1) << error.what();
+      EXPECT_EQ(error.Column(), 1) << error.what();
+      EXPECT_NE(std::string(error.what()).find("nested deeper than 100 levels"), std::string::npos) << error.what();
+    }
+  }
+}
 
 TEST(LoomBuilder, BuildsTheNodesWithTheirParameters) {
   const auto document = ParseLoomText(

@@ -1,4 +1,4 @@
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 
 void FillDefaultSettings(LeaderSettings& settings) {
   settings.wipeColour = kDefaultWipeColour;

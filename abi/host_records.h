@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "frames/host_suites.h"
 #include "frames/tpix.h"
 

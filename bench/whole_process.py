@@ -1,0 +1,135 @@
+"""Runs each command once a round, the rounds interleaved, and prints for
+each its median wall time, range, peak memory and its ratio to the yardsticks
+taken round by round. Called by bench/whole-process."""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+CORES = os.cpu_count() or 1
+
+
+def strobane_cases(label, binary, scratch, uhd, new):
+    """(name, argv, stdout file) for one build of the command."""
+    s = ["render", "-q", "--rate", "30"]
+    cases = []
+    if new:
+        cases += [
+            (f"{label} null, 1 thread", [binary] + s + ["--null", "-j1"]),
+            (f"{label} null, all threads", [binary] + s + ["--null"]),
+            (f"{label} null=convert, 1 thread", [binary] + s + ["--null=convert", "-j1"]),
+        ]
+    cases += [
+        (f"{label} Y4M to /dev/null, 1 thread", [binary] + s + ["-", "-j1"]),
+        (f"{label} Y4M to /dev/null, all threads", [binary] + s + ["-"]),
+        (f"{label} .mov, all threads", [binary] + s + [os.path.join(scratch, label + ".mov")]),
+        (f"{label} .mov, 1 thread", [binary] + s + [os.path.join(scratch, label + "-1.mov"), "-j1"]),
+        (f"{label} .wav", [binary] + ["render", "-q", os.path.join(scratch, label + ".wav")]),
+    ]
+    if uhd and new:
+        cases.append((f"{label} null 2160p, 1 thread", [binary] + s + ["--null", "-j1", "--size", "uhd"]))
+        cases.append((f"{label} .mov 2160p, all threads", [binary] + s + ["--size", "uhd", os.path.join(scratch, label + "-uhd.mov")]))
+    return cases
+
+
+def peer_cases(scratch, uhd, floor):
+    countdown = ("color=c=0xDADADA:s={size}:r=30:d=11,drawtext=fontfile=" + FONT +
+                 ":text='%{{eif\\:11-t\\:d}}':fontsize={font}:x=(w-tw)/2:y=(h-th)/2")
+    hd = countdown.format(size="1920x1080", font=600)
+    cases = [
+        ("Cairo floor", [floor]),
+        ("MLT count -> null, 1 thread", ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer", "null",
+                                         "real_time=-1", "terminate_on_pause=1"]),
+        ("MLT count -> null, all threads", ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer", "null",
+                                            f"real_time=-{CORES}", "terminate_on_pause=1"]),
+        ("MLT count -> ProRes .mov", ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer",
+                                      "avformat:" + os.path.join(scratch, "mlt.mov"), "vcodec=prores_ks",
+                                      "vprofile=3", "pix_fmt=yuv422p10le", "acodec=pcm_s24le",
+                                      f"real_time=-{CORES}", "terminate_on_pause=1"]),
+        ("FFmpeg lavfi countdown -> null", ["ffmpeg", "-v", "error", "-nostdin", "-f", "lavfi", "-i", hd, "-f", "null", "-"]),
+        ("FFmpeg lavfi countdown -> ProRes .mov", ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", hd,
+                                                  "-f", "lavfi", "-i", "sine=f=1000:d=11", "-c:v", "prores_ks",
+                                                  "-profile:v", "hq", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s24le",
+                                                  os.path.join(scratch, "ffmpeg.mov")]),
+    ]
+    if uhd:
+        cases.append(("Cairo floor 2160p", [floor, "3840x2160"]))
+        cases.append(("MLT count 2160p -> null, 1 thread",
+                      ["melt", "-profile", "uhd_2160p_30", "count", "out=329", "-consumer", "null", "real_time=-1",
+                       "terminate_on_pause=1"]))
+    return cases
+
+
+def run(argv):
+    """Wall seconds, CPU seconds and peak resident MiB of one run."""
+    start = time.monotonic()
+    with open(os.devnull, "wb") as sink:
+        child = subprocess.Popen(argv, stdout=sink, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - start
+        err = child.stderr.read().decode(errors="replace")
+        child.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(f"{' '.join(argv)} failed: {err.strip()}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--baseline", help="a checkout whose build/native holds an earlier strobane")
+    parser.add_argument("--quick", action="store_true", help="leave out the 1-thread .mov runs")
+    parser.add_argument("--uhd", action="store_true", help="add the 2160p figures")
+    args = parser.parse_args()
+
+    bin_dir = os.path.join(ROOT, "build", "native", "bin")
+    scratch = tempfile.mkdtemp(prefix="strobane-bench-")
+    cases = strobane_cases("strobane", os.path.join(bin_dir, "strobane"), scratch, args.uhd, True)
+    if args.baseline:
+        cases += strobane_cases("baseline", os.path.join(args.baseline, "build", "native", "bin", "strobane"),
+                                scratch, False, False)
+    cases += peer_cases(scratch, args.uhd, os.path.join(bin_dir, "drawing_floor"))
+    if args.quick:
+        cases = [c for c in cases if ".mov, 1 thread" not in c[0]]
+
+    results = {name: [] for name, _ in cases}
+    for round_index in range(args.rounds):
+        for name, argv in cases:
+            results[name].append(run(argv))
+        print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
+
+    def walls(name):
+        return [r[0] for r in results[name]]
+
+    print(f"1920x1080 at 30 fps, 330 frames unless said; {args.rounds} rounds, {CORES} cores")
+    print(f"{'command':44} {'median s':>9} {'min':>7} {'max':>7} {'cpu s':>7} {'peak MiB':>9} "
+          f"{'/floor':>7} {'MLT/this':>9}")
+    yard_floor, yard_mlt = "Cairo floor", "MLT count -> null, 1 thread"
+    for name, _ in cases:
+        w = walls(name)
+        floor = statistics.median(a / b for a, b in zip(w, walls(yard_floor)))
+        mlt = statistics.median(b / a for a, b in zip(w, walls(yard_mlt)))
+        cpu = statistics.median(r[1] for r in results[name])
+        peak = max(r[2] for r in results[name])
+        print(f"{name:44} {statistics.median(w):9.3f} {min(w):7.3f} {max(w):7.3f} {cpu:7.2f} {peak:9.0f} "
+              f"{floor:7.2f} {mlt:9.2f}")
+    pairs = [("strobane .mov, all threads", "FFmpeg lavfi countdown -> ProRes .mov"),
+             ("strobane .mov, all threads", "MLT count -> ProRes .mov"),
+             ("strobane null 2160p, 1 thread", "Cairo floor 2160p"),
+             ("strobane null 2160p, 1 thread", "MLT count 2160p -> null, 1 thread")]
+    if args.baseline:
+        pairs += [(n.replace("baseline", "strobane"), n) for n, _ in cases if n.startswith("baseline")]
+    print("\nsame-round ratios (median of the rounds' A/B, then min and max)")
+    for a, b in pairs:
+        if a in results and b in results:
+            ratios = [x / y for x, y in zip(walls(a), walls(b))]
+            print(f"{a:38} / {b:40} {statistics.median(ratios):6.3f} {min(ratios):6.3f} {max(ratios):6.3f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,57 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Fails when a file of the module includes a header of a folder above its
+# own. Run as: cmake -DSOURCE_DIR=<tree> -P check_module_layers.cmake
+#
+# The module's folders, each with the folders it may include besides itself.
+# The graph has no cycle, so a frame request reads top to bottom.
+set(layer_entry     dialog timeline draw artwork audio abi resources)
+set(layer_dialog    timeline draw artwork abi)
+set(layer_timeline  draw artwork abi)
+set(layer_draw      artwork abi)
+set(layer_artwork   abi)
+set(layer_audio     abi)
+set(layer_resources)
+set(layer_abi)
+set(module_folders entry dialog timeline draw artwork audio resources abi)
+# The platform's stand-ins, which every folder may use.
+set(platform_folders frames inkwell gdi core toolkit)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(violations "")
+foreach(folder ${module_folders})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      string(FIND "${header}" "/" slash)
+      if(slash EQUAL -1)
+        list(APPEND violations "${shown}: \"${header}\" names no folder")
+        continue()
+      endif()
+      string(SUBSTRING "${header}" 0 ${slash} target)
+      if(target STREQUAL folder OR target IN_LIST layer_${folder} OR target IN_LIST platform_folders)
+        continue()
+      endif()
+      string(REPLACE ";" "/, " allowed "${layer_${folder}}")
+      if(allowed STREQUAL "")
+        set(allowed "no other folder of the module")
+      else()
+        set(allowed "${allowed}/")
+      endif()
+      list(APPEND violations "${shown}: includes \"${header}\", but ${folder}/ may include ${allowed}")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(LENGTH violations count)
+  string(REPLACE ";" "\n  " listed "${violations}")
+  message(FATAL_ERROR "${count} include(s) against the module's layer order:\n  ${listed}")
+endif()
+message(STATUS "every include of the module runs down the stack")

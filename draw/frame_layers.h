@@ -1,0 +1,15 @@
+// The layers of one leader frame, bottom to top.
+#pragma once
+#include <cstdint>
+
+#include "abi/frame_services.h"
+
+struct DrawingSurface;
+struct FramePlan;
+struct LeaderSettings;
+
+// Background, sweep, lines and target, numeral, artwork, cue mark, each as
+// the plan asks. A failing numeral or artwork step ends the frame with its
+// code; the layers below it stay drawn.
+int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services, const FramePlan& plan,
+                   const LeaderSettings& settings);

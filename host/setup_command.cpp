@@ -1,0 +1,16 @@
+// strobane setup: the setup dialog in a window over the settings in effect;
+// OK writes the record to --save-settings.
+#include "host/cli_error.h"
+#include "host/commands.h"
+#include "host/loaded_clip.h"
+
+namespace strobane_cli {
+
+int RunSetup(const Command& command) {
+  // Loading the clip opens the dialog and, once it is accepted, writes the
+  // record; a cancelled dialog raises before anything is written.
+  const LoadedClip clip = LoadClip(command);
+  return kExitSuccess;
+}
+
+}  // namespace strobane_cli

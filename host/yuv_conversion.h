@@ -1,0 +1,40 @@
+// Module frames (bgrx) to limited-range YUV planes with the exact BT.709 or
+// BT.601 matrix: luma per pixel, chroma from the mean of each 2 × 2 (4:2:0)
+// or 2 × 1 (4:2:2) block, every value rounded to the nearest code.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace strobane_cli {
+
+enum class YuvMatrix { kBt709, kBt601 };
+enum class YuvLayout { k420Bits8, k422Bits10 };
+
+struct YuvPlanes {
+  uint8_t* data[3];   // Y, U (Cb), V (Cr); 10-bit samples are little-endian 16-bit words
+  int linesize[3];    // bytes between rows
+};
+
+class YuvConversion {
+ public:
+  YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout layout);
+
+  // 'top' is the picture's top row; 'stride' steps down a row (negative for
+  // frames stored bottom-up).
+  void Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlanes& planes) const;
+
+  // Fixed-point coefficients, red, green, blue, scaled by 2^16.
+  struct Coefficients {
+    int32_t y[3];
+    int32_t u[3];
+    int32_t v[3];
+  };
+
+ private:
+  int width_;
+  int height_;
+  YuvLayout layout_;
+  Coefficients coefficients_;
+};
+
+}  // namespace strobane_cli
