@@ -18,7 +18,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;  // bytes 0, 0, 0, 255
 LeaderSource::LeaderSource(const std::string& modulePath, unsigned width, unsigned height, bool millisecondHost)
     : server_(modulePath),
       size_{static_cast<int32_t>(width), static_cast<int32_t>(height)},
-      frame_(size_, {1, 1}),
+      frame_(strobane_hosting::NewTPixFrame(size_, {1, 1})),
       settings_(server_.DefaultSettings()),
       millisecondHost_(millisecondHost) {}
 

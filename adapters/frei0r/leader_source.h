@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "hosting/clip_server.h"
 #include "hosting/tpix_frame.h"
 
@@ -27,7 +27,7 @@ class LeaderSource {
  private:
   strobane_hosting::ClipServer server_;
   strobane_hosting::FrameSize size_;
-  strobane_hosting::TPixFrame frame_;
+  TPixReference frame_;
   mutable std::mutex mutex_;  // hosts may share an instance between threads
   LeaderSettings settings_{};
   double rate_ = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 
 namespace strobane_frei0r {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <framework/mlt.h>
 
-#include "entry/leader_settings.h"
+#include "abi/leader_settings.h"
 #include "hosting/leader_timing.h"
 
 namespace strobane_mlt {

@@ -121,7 +121,7 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     recipe.format.size = size;
     recipe.format.aspect = strobane_hosting::AspectAtSize(project.size, project.aspect, size);
     const auto clip = order->server->Clip(recipe);
-    const strobane_hosting::TPixFrame drawn(size, recipe.format.aspect);
+    const TPixReference drawn = strobane_hosting::NewTPixFrame(size, recipe.format.aspect);
     const mlt_position last = static_cast<mlt_position>(clip->description().frameCount - 1);
     clip->RequestFrame(std::clamp<mlt_position>(order->position, 0, last), drawn.get());
 

@@ -116,7 +116,7 @@ std::string WriteProfile(const std::string& path, int width, int height, int rat
 
 host_test::Picture Still(const std::string& folder, int64_t frame, const std::vector<std::string>& options) {
   const std::string file = folder + "/still-" + std::to_string(frame) + ".png";
-  std::vector<std::string> args = {"still", file, "--frame", std::to_string(frame), "--quiet"};
+  std::vector<std::string> args = {"still", file, "--frame", std::to_string(frame), "--quiet", "--overwrite"};
   args.insert(args.end(), options.begin(), options.end());
   const host_test::CommandResult result = host_test::RunStrobane(args);
   if (result.exitCode != 0) throw std::runtime_error("strobane still failed: " + result.err);

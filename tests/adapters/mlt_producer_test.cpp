@@ -66,7 +66,7 @@ TEST_P(MeltAtProfile, FramesPicturesAndBlipAreTheModules) {
   EXPECT_EQ(media.video.aspectDen, c.aspectDen);
   ASSERT_EQ(media.pictures.size(), probes.size());
   const std::vector<std::string> format = {"--size", std::to_string(c.width) + "x" + std::to_string(c.height),
-                                           "--rate", c.rate, "--aspect",
+                                           "--rate", c.rate, "--pixel-aspect",
                                            std::to_string(c.aspectNum) + ":" + std::to_string(c.aspectDen)};
   for (size_t i = 0; i < probes.size(); ++i) {
     const host_test::Picture still = Still(folder.path(), probes[i], format);
