@@ -152,13 +152,14 @@ class ContainerWriter : public MediaWriter {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(used));
   }
 
-  void Finish() override {
+  void Finish(const std::function<void()>& beforeCommit) override {
     if (audio_ && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
     pending_.clear();
     if (video_) Send(video_.get(), videoStream_, nullptr);
     if (audio_) Send(audio_.get(), audioStream_, nullptr);
     if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
     if (const int error = avio_closep(&output_->pb); error < 0) throw WriteFailure(error);
+    beforeCommit();
     if (staged_) staged_->Commit();
   }
 

@@ -54,7 +54,8 @@ class RawFrameWriter : public MediaWriter {
     WriteFully(descriptor_, last_.data(), last_.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {
+  void Finish(const std::function<void()>& beforeCommit) override {
+    beforeCommit();
     if (staged_) staged_->Commit();
   }
 
@@ -96,7 +97,7 @@ class NullWriter : public MediaWriter {
   }
   void WritePicture(int64_t, PreparedPicture) override {}
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {}
+  void Finish(const std::function<void()>& beforeCommit) override { beforeCommit(); }
 
  private:
   bool convert_;

@@ -16,6 +16,7 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/output_conflicts.h"
 #include "host/memory_plan.h"
 #include "host/output_target.h"
 #include "host/overwrite_check.h"
@@ -120,6 +121,8 @@ int RunRender(const Command& command) {
   if (command.progressTo == "-" && target.toStandardOutput())
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
                      "render");
+  RefuseSettingsFileAsOutput(command.settings, target, "render");
+  RefuseDroppedPixelAspect(target, command.format);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
                                      target.kind, command.threads, cores);
@@ -203,7 +206,9 @@ int RunRender(const Command& command) {
     progress.Stage(std::to_string(feed.position()) + " samples of sound written");
   }
   interrupts.ThrowIfInterrupted();
-  writer->Finish();
+  // A signal during the final flush still stops the render before the
+  // output takes its name.
+  writer->Finish([&] { interrupts.ThrowIfInterrupted(); });
   if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
 
   const double seconds = progress.elapsedSeconds();
