@@ -5,8 +5,12 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "host/cli_error.h"
 
 namespace strobane_cli {
 namespace {
@@ -17,13 +21,23 @@ class OrderedRun {
  public:
   OrderedRun(const ScheduleShape& shape, const ProducerFactory& makeProducer) : shape_(shape) {
     workers_.reserve(static_cast<size_t>(shape.threads));
-    for (int i = 0; i < shape.threads; ++i) workers_.emplace_back([this, &makeProducer] { Work(makeProducer); });
+    try {
+      for (int i = 0; i < shape.threads; ++i) workers_.emplace_back([this, &makeProducer] { Work(makeProducer); });
+    } catch (const std::system_error& error) {
+      // The destructor does not run for a half-made run: join here.
+      StopAndJoin();
+      throw Failure("cannot start worker thread " + std::to_string(workers_.size() + 1) + " of " +
+                    std::to_string(shape.threads) + ": " + error.code().message());
+    }
   }
 
   // Stops and joins the workers on every path out of the run.
-  ~OrderedRun() {
+  ~OrderedRun() { StopAndJoin(); }
+
+  void StopAndJoin() {
     Stop();
     for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
   }
 
   void Stop() {

@@ -3,6 +3,7 @@
 // one thread; sound is written on that thread as it falls due.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,10 @@ class MediaWriter {
   virtual bool reusesRepeats() const { return true; }
   virtual void WritePicture(int64_t index, PreparedPicture picture) = 0;
   virtual void WriteSound(const float* samples, size_t count) = 0;
-  // Flushes, closes and puts the output under its name.
-  virtual void Finish() = 0;
+  // Flushes and closes, calls 'beforeCommit' (which throws to abandon the
+  // output: then nothing is left under its name), and only then puts the
+  // output under its name.
+  virtual void Finish(const std::function<void()>& beforeCommit) = 0;
 };
 
 }  // namespace strobane_cli

@@ -1,5 +1,6 @@
-// A numbered PNG file per frame. Each file appears complete under its name;
-// a render that does not finish removes the files it wrote.
+// A numbered PNG file per frame, written whole or not at all: the frames
+// replace an earlier sequence only once every one is written, and a second
+// render of the same pattern at the same time is refused.
 #pragma once
 #include <memory>
 

@@ -54,7 +54,8 @@ class RawFrameWriter : public MediaWriter {
     WriteFully(descriptor_, last_.data(), last_.size(), Name());
   }
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {
+  void Finish(const std::function<void()>& beforeCommit) override {
+    beforeCommit();
     if (staged_) staged_->Commit();
   }
 
@@ -76,7 +77,7 @@ class NothingPreparer : public PicturePreparer {
 class ConvertThenDropPreparer : public PicturePreparer {
  public:
   ConvertThenDropPreparer(const FrameSize& size, const PixelAspect& aspect)
-      : converter_(size, aspect, PictureLayout{AV_PIX_FMT_YUV422P10LE}) {}
+      : converter_(size, aspect, PictureLayoutFor(AV_PIX_FMT_YUV422P10LE, size)) {}
   PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
 
  private:
@@ -96,7 +97,7 @@ class NullWriter : public MediaWriter {
   }
   void WritePicture(int64_t, PreparedPicture) override {}
   void WriteSound(const float*, size_t) override {}
-  void Finish() override {}
+  void Finish(const std::function<void()>& beforeCommit) override { beforeCommit(); }
 
  private:
   bool convert_;

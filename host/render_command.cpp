@@ -16,6 +16,7 @@
 #include "host/frame_scheduler.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/output_conflicts.h"
 #include "host/memory_plan.h"
 #include "host/output_target.h"
 #include "host/overwrite_check.h"
@@ -26,6 +27,7 @@
 #include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
+#include "host/y4m_writer.h"
 
 namespace strobane_cli {
 namespace {
@@ -64,6 +66,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
+    case OutputKind::kY4mFile:
+    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
     default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
   }
 }
@@ -120,6 +124,8 @@ int RunRender(const Command& command) {
   if (command.progressTo == "-" && target.toStandardOutput())
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file",
                      "render");
+  RefuseSettingsFileAsOutput(command.settings, target, "render");
+  RefuseDroppedPixelAspect(target, command.format);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
                                      target.kind, command.threads, cores);
@@ -203,7 +209,9 @@ int RunRender(const Command& command) {
     progress.Stage(std::to_string(feed.position()) + " samples of sound written");
   }
   interrupts.ThrowIfInterrupted();
-  writer->Finish();
+  // A signal during the final flush still stops the render before the
+  // output takes its name.
+  writer->Finish([&] { interrupts.ThrowIfInterrupted(); });
   if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
 
   const double seconds = progress.elapsedSeconds();

@@ -13,6 +13,10 @@
 namespace strobane_cli {
 namespace {
 
+// ".NAME.01234567.part" is 15 bytes longer than NAME: a long name is cut so
+// that the temporary's stays within the 255 bytes a file name may have.
+constexpr size_t kLongestBase = 255 - 15;
+
 std::string CannotWrite(const std::string& path, int error) {
   return "cannot write '" + path + "': " + std::strerror(error);
 }
@@ -30,7 +34,7 @@ StagedFile::StagedFile(std::string finalPath) : finalPath_(std::move(finalPath))
   for (int attempt = 0; attempt < 100; ++attempt) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
-    temporaryPath_ = folder + "." + base + "." + tag + ".part";
+    temporaryPath_ = folder + "." + base.substr(0, kLongestBase) + "." + tag + ".part";
     // 0666 under the umask, as the final file would be made by any tool.
     descriptor_ = open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ >= 0) return;

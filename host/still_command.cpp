@@ -5,6 +5,7 @@
 #include "host/commands.h"
 #include "host/interrupt_watcher.h"
 #include "host/loaded_clip.h"
+#include "host/output_conflicts.h"
 #include "host/overwrite_check.h"
 #include "host/png_encoder.h"
 #include "host/progress_bar.h"
@@ -44,6 +45,7 @@ std::string DurationText(int64_t units, int64_t scale) {
 int RunStill(const Command& command) {
   if (!EndsInPng(command.output))
     throw UsageError("'still' writes a PNG file: '" + command.output + "' does not end in .png", "still");
+  RefuseSettingsFileAsOutput(command.settings, command.output, "still");
   LoadedClip clip = LoadClip(command);
   if (command.verbose) std::fprintf(stderr, "module %s\n", clip.module->path().c_str());
   const ClipSession& session = *clip.session;

@@ -59,8 +59,9 @@ std::shared_ptr<WindowDialogDriver> OpenWindowDriver() {
   if (!connected) {
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
-    const bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-    if (!named) throw NoDisplayError("no display to open the window on: DISPLAY is not set");
+    const bool hasDisplay = display != nullptr && *display != '\0';
+    const bool hasWayland = wayland != nullptr && *wayland != '\0';
+    if (!hasDisplay && !hasWayland) throw NoDisplayError("no display to open the setup window on: DISPLAY is not set");
     // The colour chooser keeps its custom colours in the user's settings;
     // without a session bus they cannot be stored, and stay in memory.
     const char* bus = g_getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -69,8 +70,9 @@ std::shared_ptr<WindowDialogDriver> OpenWindowDriver() {
                            (runtime != nullptr && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS));
     if (!busAtHand) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) {
-      throw NoDisplayError(std::string("cannot open the display that DISPLAY names (DISPLAY=") +
-                           (display != nullptr ? display : "") + ")");
+      const std::string named = hasDisplay ? std::string("DISPLAY=") + display
+                                           : std::string("DISPLAY is not set, WAYLAND_DISPLAY=") + wayland;
+      throw NoDisplayError("cannot open the display for the setup window (" + named + ")");
     }
     connected = true;
   }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "command_runner.h"
@@ -106,6 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"settings_size", {"render", "@/o.mov", "--settings", "@/short.settings"}, 1, "is 10 bytes, not 24"},
         BadCase{"settings_folder", {"render", "@/o.mov", "--settings", "@"}, 1,
                 "cannot read settings file '@': Is a directory"},
+        BadCase{"aspect_dropped_wide", {"render", "@/o.mov", "--size", "640x360", "--sar", "1000:1"}, 2,
+                "pixel aspect 1000:1 cannot be stored at 640x360 in this output: it keeps pixel aspects from 1:640 to "
+                "360:1"},
+        BadCase{"aspect_dropped_tall", {"render", "@/o.y4m", "--size", "640x360", "--sar", "1:641"}, 2,
+                "pixel aspect 1:641 cannot be stored"},
         BadCase{"settings_not_a_file", {"render", "@/o.mov", "--settings", "/proc/self/status"}, 1,
                 "settings file '/proc/self/status' is not a regular file"},
         BadCase{"settings_device", {"render", "@/o.mov", "--settings", "/dev/zero"}, 1,
@@ -115,6 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"output_is_folder", {"render", "@", "--size", "64x36"}, 2, "has no extension"},
         BadCase{"module", {"info", "--module", "@/libnothing.so"}, 1, "cannot load module"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The settings file read or written is never replaced by an output, under
+// whatever name the output gives it.
+TEST(SettingsFileAsOutput, RefusedAndLeftAsItWas) {
+  struct Case {
+    std::vector<std::string> args;  // "@" stands for the scratch folder
+    const char* existing;           // the settings file, there beforehand
+    const char* option;
+  };
+  const Case cases[] = {
+      {{"render", "@/s.mov", "--settings", "@/s.mov"}, "s.mov", "--settings"},
+      {{"render", "@/s.mov", "--size", "64x36", "--save-settings", "@/./s.mov"}, "s.mov", "--save-settings"},
+      {{"render", "@/f/%04d.png", "--save-settings", "@/f/0003.png"}, "f/0003.png", "--save-settings"},
+      {{"still", "@/s.png", "--time", "1", "--settings", "@/f/../s.png"}, "s.png", "--settings"},
+  };
+  const std::string record(24, '\x11');
+  for (const Case& c : cases) {
+    ScratchFolder folder("settings-as-output");
+    std::filesystem::create_directories(folder.File("f"));
+    std::ofstream(folder.File(c.existing), std::ios::binary) << record;
+    std::vector<std::string> args;
+    for (std::string arg : c.args) {
+      if (const size_t at = arg.find('@'); at != std::string::npos) arg.replace(at, 1, folder.path());
+      args.push_back(arg);
+    }
+    const CommandResult result = RunStrobane(args);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find(std::string("would replace the settings file '") + folder.path()), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(std::string("' of ") + c.option), std::string::npos) << result.err;
+    std::ifstream in(folder.File(c.existing), std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, record) << c.existing;
+    EXPECT_EQ(folder.Entries().size(), std::string(c.existing).find('/') == std::string::npos ? 2u : 1u)
+        << "nothing but the settings file and the folder f";
+    const auto inF = std::distance(std::filesystem::directory_iterator(folder.File("f")), {});
+    EXPECT_EQ(inF, std::string(c.existing).find('/') == std::string::npos ? 0 : 1) << "no frame written";
+  }
+}
 
 TEST(Interrupted, RenderLeavesNoFile) {
   ScratchFolder folder("interrupted");

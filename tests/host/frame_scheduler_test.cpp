@@ -1,6 +1,9 @@
 // Frames made on several threads reach the consumer in order, within the
 // window; an error or a stop ends the run on the calling thread.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/cli_error.h"
 #include "host/frame_scheduler.h"
 
 namespace strobane_cli {
@@ -91,6 +95,37 @@ TEST(FrameScheduler, StopCheckEndsAStalledRun) {
                      }
                    }),
                std::runtime_error);
+}
+
+// In a child process whose user may run no more threads than it has: the
+// run ends with a Failure naming the thread, after joining those started.
+TEST(FrameScheduler, AThreadThatCannotStartIsAFailure) {
+  enum ChildExit { kFailureRaised = 10, kNoError, kOtherError, kWrongMessage, kCannotLimit };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root is not held to the process limit; an unprivileged user is.
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotLimit);
+    const rlimit limit{3, 3};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(kCannotLimit);
+    try {
+      RunFramesInOrder({100, 50, 100}, [] { return [](int64_t index) { return Tagged(index); }; },
+                       [](int64_t, PreparedPicture) {}, [] {});
+      _exit(kNoError);
+    } catch (const Failure& failure) {
+      const std::string message = failure.what();
+      const bool named = message.rfind("cannot start worker thread ", 0) == 0 &&
+                         message.find(" of 50: Resource temporarily unavailable") != std::string::npos;
+      _exit(named ? kFailureRaised : kWrongMessage);
+    } catch (...) {
+      _exit(kOtherError);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == kCannotLimit) GTEST_SKIP() << "cannot limit the threads of a user here";
+  EXPECT_EQ(WEXITSTATUS(status), kFailureRaised);
 }
 
 }  // namespace

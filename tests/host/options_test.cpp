@@ -170,7 +170,7 @@ TEST(CommandLine, StillAndHelp) {
     EXPECT_EQ(h.kind, CommandKind::kHelp);
     EXPECT_NE(h.helpText.find("render OUT"), std::string::npos);
   }
-  for (const char* sub : {"render", "still", "info"}) {
+  for (const char* sub : {"render", "still", "info", "setup"}) {
     const Command h = Parse({sub, "--help"});
     EXPECT_EQ(h.kind, CommandKind::kHelp);
     EXPECT_NE(h.helpText.find(std::string("Usage: strobane ") + sub), std::string::npos) << sub;
@@ -181,6 +181,22 @@ TEST(CommandLine, StillAndHelp) {
       << "--threads also bounds the encoder";
   EXPECT_EQ(Parse({"info", "--help"}).helpText.find("--threads"), std::string::npos) << "only what info uses";
   EXPECT_NE(Parse({"still", "-h"}).helpText.find("--time SECONDS"), std::string::npos);
+}
+
+TEST(CommandLine, SetupAndTheDialogOption) {
+  const Command setup = Parse({"setup", "--settings", "in.rec", "--save-settings=out.rec", "--numeral", "#FFFFFF",
+                               "--no-cue-blip-on-2", "--module", "m.so"});
+  EXPECT_EQ(setup.kind, CommandKind::kSetup);
+  EXPECT_TRUE(setup.dialog) << "setup always opens the dialog";
+  EXPECT_EQ(setup.settings.loadFrom, "in.rec");
+  EXPECT_EQ(setup.settings.saveTo, "out.rec");
+  EXPECT_EQ(setup.settings.numeral, 0xFFFFFFu);
+  EXPECT_EQ(setup.settings.cueBlipOn2, false);
+  EXPECT_EQ(setup.modulePath, "m.so");
+  EXPECT_TRUE(Parse({"render", "a.mov", "--dialog"}).dialog);
+  EXPECT_FALSE(Parse({"render", "a.mov"}).dialog) << "batch runs open no window";
+  EXPECT_NE(Parse({"--help"}).helpText.find("setup"), std::string::npos);
+  EXPECT_NE(Parse({"render", "--help"}).helpText.find("--dialog"), std::string::npos);
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -199,6 +215,14 @@ TEST(CommandLine, UsageErrors) {
       {"info", "--threads", "2"},
       {"still", "a.png"},
       {"still", "a.png", "--time", "1", "--frame", "2"},
+      {"setup"},
+      {"setup", "--settings", "a.rec"},
+      {"setup", "--save-settings", "a.rec", "--size", "hd"},
+      {"setup", "--save-settings", "a.rec", "--threads", "2"},
+      {"setup", "out.rec", "--save-settings", "a.rec"},
+      {"render", "a.mov", "--dialog=yes"},
+      {"still", "a.png", "--time", "1", "--dialog"},
+      {"info", "--dialog"},
   };
   for (const auto& args : bad) {
     std::string shown;

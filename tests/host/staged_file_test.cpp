@@ -50,6 +50,21 @@ TEST_F(StagedFileTest, WithoutCommitNothingIsLeftAndAnOldFileStays) {
   EXPECT_EQ(Count(), 1u);
 }
 
+TEST_F(StagedFileTest, AnyLegalNameWorksHoweverLong) {
+  for (const size_t length : {size_t{1}, size_t{200}, size_t{240}, size_t{241}, size_t{255}}) {
+    const std::string target = folder_ / std::string(length, 'n');
+    {
+      StagedFile file(target);
+      EXPECT_LE(fs::path(file.temporaryPath()).filename().string().size(), 255u) << length;
+      file.Write("abc", 3);
+      file.Commit();
+    }
+    EXPECT_EQ(fs::file_size(target), 3u) << length;
+    fs::remove(target);
+  }
+  EXPECT_EQ(Count(), 0u);
+}
+
 TEST_F(StagedFileTest, UnwritablePlacesFailAtOnce) {
   EXPECT_THROW(StagedFile((folder_ / "missing" / "out.bin").string()), Failure);
   EXPECT_THROW(StagedFile(folder_.string()), Failure) << "a folder is not a file";

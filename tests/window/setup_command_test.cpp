@@ -175,19 +175,32 @@ TEST_F(SetupWindow, RenderWithTheDialogCancelledRendersNothing) {
   EXPECT_EQ(fs::directory_iterator(folder_), fs::directory_iterator()) << "something was rendered";
 }
 
-// Without a display the window cannot open: one line naming DISPLAY, no
-// hang, nothing written.
+// Without a display, or with one that cannot be opened, the window cannot
+// open: one line naming DISPLAY, no hang, nothing written.
 TEST_F(SetupWindow, WithoutADisplayTheErrorNamesDisplay) {
+  struct Environment {
+    const char* name;
+    std::vector<std::string> unset;
+    std::vector<std::string> set;
+  };
+  const Environment environments[] = {
+      {"none", {"DISPLAY", "WAYLAND_DISPLAY"}, {}},
+      {"unreachable", {"WAYLAND_DISPLAY"}, {"DISPLAY=:4999"}},
+      {"unreachable Wayland", {"DISPLAY"}, {"WAYLAND_DISPLAY=strobane-test-no-such-display"}},
+  };
   const std::array<std::vector<std::string>, 2> commands = {{
       {STROBANE_COMMAND, "setup", "--save-settings", File("out.rec").string()},
       {STROBANE_COMMAND, "render", File("leader.wav").string(), "--dialog"},
   }};
-  for (const auto& command : commands) {
-    Process run(command, {"DISPLAY", "WAYLAND_DISPLAY"});
-    EXPECT_EQ(run.Wait(), 1) << command[1];
-    const std::string err = run.Err();
-    EXPECT_EQ(LineCount(err), 1u) << err;
-    EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+  for (const Environment& environment : environments) {
+    for (const auto& command : commands) {
+      Process run(command, environment.unset, environment.set);
+      EXPECT_EQ(run.Wait(), 1) << environment.name << ", " << command[1];
+      const std::string err = run.Err();
+      EXPECT_EQ(LineCount(err), 1u) << err;
+      EXPECT_EQ(err.rfind("strobane: ", 0), 0u) << err;
+      EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+    }
   }
   EXPECT_EQ(fs::directory_iterator(folder_), fs::directory_iterator());
 }

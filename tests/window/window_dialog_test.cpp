@@ -20,6 +20,7 @@
 #include "abi/selectors.h"
 #include "support/test_host.h"
 #include "toolkit/dialog_painter.h"
+#include "toolkit_gtk/colour_chooser.h"
 #include "toolkit_gtk/window_driver.h"
 #include "window/x_session.h"
 
@@ -316,6 +317,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"SeededColourAcceptedUnchanged", 0x563412, {"Return"}, "", 0x563412},
                       PickCase{"TypedColourCancelled", 0xA0A0A0, {"Escape"}, "#3366CC", 0xA0A0A0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The chooser's colours and the dialog's words: red in byte 0, byte 3 left
+// out one way and 0 the other, each channel to the nearest byte.
+TEST(ChooserColours, WordsAndChannelsConvertBothWays) {
+  using moxui::gtkwindow::RgbaToWord;
+  using moxui::gtkwindow::WordToRgba;
+  const GdkRGBA seeded = WordToRgba(0xFF563412);
+  EXPECT_DOUBLE_EQ(seeded.red, 0x12 / 255.0);
+  EXPECT_DOUBLE_EQ(seeded.green, 0x34 / 255.0);
+  EXPECT_DOUBLE_EQ(seeded.blue, 0x56 / 255.0);
+  EXPECT_DOUBLE_EQ(seeded.alpha, 1.0);
+  for (const uint32_t word : {0x000000u, 0xFFFFFFu, 0x563412u, 0x0000FFu, 0xA0A0A0u}) {
+    EXPECT_EQ(RgbaToWord(WordToRgba(word)), word) << std::hex << word;
+  }
+  struct Case {
+    GdkRGBA rgba;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {{0.2, 0.4, 0.8, 1.0}, 0xCC6633},                          // #3366CC
+      {{1.49 / 255, 1.51 / 255, 254.6 / 255, 0.0}, 0xFF0201},  // nearest byte; alpha ignored
+      {{-0.5, 1.5, 0.5, 1.0}, 0x80FF00},                         // out of range clamps
+  };
+  for (const Case& c : cases) EXPECT_EQ(RgbaToWord(c.rgba), c.word) << std::hex << c.word;
+}
 
 }  // namespace
 }  // namespace window_test
