@@ -29,17 +29,21 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Every entry of 'from' linked into 'to', then 'extra' links by name.
+// Test processes run at once and set up the same folder: each link is made
+// under a name of this process's own and renamed into place in one step.
+void ReplaceLink(const fs::path& target, const fs::path& link) {
+  const fs::path temporary = link.string() + ".link-" + std::to_string(getpid());
+  fs::remove(temporary);
+  fs::create_symlink(target, temporary);
+  fs::rename(temporary, link);
+}
+
 void LinkFolder(const fs::path& from, const fs::path& to, const std::map<std::string, fs::path>& extra) {
   fs::create_directories(to);
   for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-    const fs::path link = to / entry.path().filename();
-    if (!fs::exists(fs::symlink_status(link))) fs::create_symlink(entry.path(), link);
+    if (extra.count(entry.path().filename().string()) == 0) ReplaceLink(entry.path(), to / entry.path().filename());
   }
-  for (const auto& [name, target] : extra) {
-    const fs::path link = to / name;
-    fs::remove(link);
-    fs::create_symlink(target, link);
-  }
+  for (const auto& [name, target] : extra) ReplaceLink(target, to / name);
 }
 
 }  // namespace
@@ -91,8 +95,7 @@ const EditorEnvironment& Editors() {
     LinkFolder(STROBANE_MLT_MODULE_DIR, root / "mlt-modules", {{"libmltstrobane.so", bin / "libmltstrobane.so"}});
     LinkFolder(STROBANE_MLT_DATA_DIR, root / "mlt-data", {{"strobane", fs::path(STROBANE_BUILD_MLT_DATA) / "strobane"}});
     fs::create_directories(root / "frei0r");
-    fs::remove(root / "frei0r" / "strobane.so");
-    fs::create_symlink(bin / "strobane.so", root / "frei0r" / "strobane.so");
+    ReplaceLink(bin / "strobane.so", root / "frei0r" / "strobane.so");
     EditorEnvironment e;
     e.mlt = {{"MLT_REPOSITORY", (root / "mlt-modules").string()}, {"MLT_DATA", (root / "mlt-data").string()}};
     e.frei0r = {{"FREI0R_PATH", (root / "frei0r").string()},
