@@ -1,5 +1,6 @@
 // Blending an artwork mask into a frame: coverage is counted at the mask's
 // resolution, colour is computed once per frame pixel.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -54,19 +55,32 @@ inline uint32_t ReadGroup(const uint8_t* bytes, const uint8_t* end) {
 
 void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
                           uint32_t colour) {
+  CompositeArtworkMaskIn(frame, mask, stride, width, height, colour, MaskRegion{0, 0, width, height});
+}
+
+void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
+                            uint32_t colour, const MaskRegion& region) {
   if (width <= 0 || height <= 0) return;
+  const int32_t top = std::max(region.top, 0);
+  const int32_t bottom = std::min(region.bottom, height);
+  // Whole groups of eight pixels, so each group's bits line up as before.
+  const int32_t first = std::max(region.left, 0) / kPixelsPerGroup * kPixelsPerGroup;
+  const int32_t right = std::min(region.right, width);
+  if (top >= bottom || first >= right) return;
   const std::array<CoverageEntry, kCoverageLevels> table = BuildCoverageTable(colour);
   const int32_t rowBytes = tpixGetRowbytes(frame);
   // Output row 0, the top of the picture, is the frame's last row in memory.
-  uint8_t* outputRow = static_cast<uint8_t*>(tpixGetPixels(frame)) + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1);
+  uint8_t* outputRow =
+      static_cast<uint8_t*>(tpixGetPixels(frame)) + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - top);
   const uint8_t* const maskEnd = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * height;
 
-  for (int32_t row = 0; row < height; ++row, outputRow -= rowBytes) {
+  for (int32_t row = top; row < bottom; ++row, outputRow -= rowBytes) {
     const uint8_t* const row0 = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * row;
     const uint8_t* const row1 = row0 + stride;
     const uint8_t* const row2 = row1 + stride;
     const uint8_t* const row3 = row2 + stride;
-    for (int32_t x = 0, offset = 0; x < width; x += kPixelsPerGroup, offset += kGroupBytes) {
+    for (int32_t x = first, offset = first / kPixelsPerGroup * kGroupBytes; x < right;
+         x += kPixelsPerGroup, offset += kGroupBytes) {
       const uint32_t bits0 = ReadGroup(row0 + offset, maskEnd);
       const uint32_t bits1 = ReadGroup(row1 + offset, maskEnd);
       const uint32_t bits2 = ReadGroup(row2 + offset, maskEnd);
