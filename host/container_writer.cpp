@@ -58,7 +58,6 @@ Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
       return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .wav"};
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout:
-      return {"yuv4mpegpipe", "Y4M", "wrapped_avframe", AV_PIX_FMT_YUV420P, {}, nullptr, AV_SAMPLE_FMT_NONE, 0, {}};
     case OutputKind::kPngSequence:
     case OutputKind::kRawFile:
     case OutputKind::kRawStdout:
@@ -119,7 +118,7 @@ class ContainerWriter : public MediaWriter {
   bool wantsSound() const override { return audio_ != nullptr; }
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, PictureLayout{recipe_.pixelFormat});
+    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout());
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
@@ -169,6 +168,15 @@ class ContainerWriter : public MediaWriter {
                    "': " + AvErrorText(error));
   }
 
+  PictureLayout Layout() const {
+    PictureLayout layout = PictureLayoutFor(recipe_.pixelFormat, format_.size);
+    // ProRes names BT.601's matrix only by its 525-line code; 625-line
+    // pictures keep their own primaries.
+    const bool prores = std::string(recipe_.videoEncoder) == kProres || std::string(recipe_.videoEncoder) == kProresKs;
+    if (prores && layout.space == AVCOL_SPC_BT470BG) layout.space = AVCOL_SPC_SMPTE170M;
+    return layout;
+  }
+
   void CheckSize() const {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(recipe_.pixelFormat);
     const int across = 1 << descriptor->log2_chroma_w;
@@ -189,7 +197,9 @@ class ContainerWriter : public MediaWriter {
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
     c->thread_count = std::min(threads, kMaxEncoderThreads);
     c->profile = recipe_.profile;
-    TagColours(c, PictureLayout{recipe_.pixelFormat});
+    // Said where the container can: the fiel atom in .mov, FlagInterlaced in .mkv.
+    c->field_order = AV_FIELD_PROGRESSIVE;
+    TagColours(c, Layout());
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Dictionary options(recipe_.videoOptions);
     if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
@@ -247,11 +257,8 @@ class ContainerWriter : public MediaWriter {
 
   void OpenOutput() {
     // The user's name is opened as a file, never read as an FFmpeg protocol URL.
-    std::string url = "pipe:1";
-    if (target_.kind != OutputKind::kY4mStdout) {
-      staged_.emplace(target_.path);
-      url = "file:" + staged_->temporaryPath();
-    }
+    staged_.emplace(target_.path);
+    const std::string url = "file:" + staged_->temporaryPath();
     // Muxers that rewrite their file at the end (mp4 with faststart) reopen it by this name.
     av_freep(&output_->url);
     output_->url = av_strdup(url.c_str());

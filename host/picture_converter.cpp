@@ -8,17 +8,24 @@ extern "C" {
 }
 
 #include "host/cli_error.h"
+#include "host/colour_standard.h"
 
 namespace strobane_cli {
 namespace {
 
 constexpr int kLineAlignment = 64;
 
-AVColorSpace ColourSpaceOf(YuvMatrix matrix) {
-  return matrix == YuvMatrix::kBt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+AVColorSpace ColourSpaceOf(const PictureLayout& layout) {
+  if (layout.space != AVCOL_SPC_UNSPECIFIED) return layout.space;
+  return layout.matrix == YuvMatrix::kBt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
 }
 
 }  // namespace
+
+PictureLayout PictureLayoutFor(AVPixelFormat format, const FrameSize& size) {
+  const ColourStandard standard = ColourStandardFor(size);
+  return {format, standard.matrix, standard.space, standard.primaries, standard.transfer};
+}
 
 bool PictureLayout::IsYuv() const {
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
@@ -100,9 +107,9 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   }
   if (layout_.IsYuv()) {
     picture->color_range = AVCOL_RANGE_MPEG;
-    picture->colorspace = ColourSpaceOf(layout_.matrix);
-    picture->color_primaries = AVCOL_PRI_BT709;
-    picture->color_trc = AVCOL_TRC_BT709;
+    picture->colorspace = ColourSpaceOf(layout_);
+    picture->color_primaries = layout_.primaries;
+    picture->color_trc = layout_.transfer;
   }
   return picture;
 }
@@ -110,13 +117,13 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
 void TagColours(AVCodecContext* context, const PictureLayout& layout) {
   if (layout.IsYuv()) {
     context->color_range = AVCOL_RANGE_MPEG;
-    context->colorspace = ColourSpaceOf(layout.matrix);
+    context->colorspace = ColourSpaceOf(layout);
   } else {
     context->color_range = AVCOL_RANGE_JPEG;
     context->colorspace = AVCOL_SPC_RGB;
   }
-  context->color_primaries = AVCOL_PRI_BT709;
-  context->color_trc = AVCOL_TRC_BT709;
+  context->color_primaries = layout.primaries;
+  context->color_trc = layout.transfer;
 }
 
 }  // namespace strobane_cli

@@ -14,8 +14,16 @@ struct PictureLayout {
   AVPixelFormat format = AV_PIX_FMT_NONE;  // NONE: the output has no picture
   // YUV formats get limited range with this matrix; RGB formats are copied as they are.
   YuvMatrix matrix = YuvMatrix::kBt709;
+  // The colour description the pictures carry; an unspecified space is the matrix's.
+  AVColorSpace space = AVCOL_SPC_UNSPECIFIED;
+  AVColorPrimaries primaries = AVCOL_PRI_BT709;
+  AVColorTransferCharacteristic transfer = AVCOL_TRC_BT709;
   bool IsYuv() const;
 };
+
+// The layout of 'format' for pictures of 'size': its colour standard's
+// matrix and tags.
+PictureLayout PictureLayoutFor(AVPixelFormat format, const FrameSize& size);
 
 class PictureConverter {
  public:

@@ -77,7 +77,7 @@ class NothingPreparer : public PicturePreparer {
 class ConvertThenDropPreparer : public PicturePreparer {
  public:
   ConvertThenDropPreparer(const FrameSize& size, const PixelAspect& aspect)
-      : converter_(size, aspect, PictureLayout{AV_PIX_FMT_YUV422P10LE}) {}
+      : converter_(size, aspect, PictureLayoutFor(AV_PIX_FMT_YUV422P10LE, size)) {}
   PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
 
  private:

@@ -27,6 +27,7 @@
 #include "host/repeat_detector.h"
 #include "hosting/tpix_frame.h"
 #include "host/value_parsers.h"
+#include "host/y4m_writer.h"
 
 namespace strobane_cli {
 namespace {
@@ -65,6 +66,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
+    case OutputKind::kY4mFile:
+    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
     default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
   }
 }

@@ -1,5 +1,6 @@
 #include "hosting/picture_export.h"
 
+#include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/planar_functions.h>
 
@@ -10,6 +11,7 @@ int BytesPerPixel(ExportLayout layout) {
     case ExportLayout::kRgba: return 4;
     case ExportLayout::kRgb: return 3;
     case ExportLayout::kYuyv: return 2;
+    case ExportLayout::kI420: return 1;
   }
   return 4;
 }
@@ -37,6 +39,13 @@ bool ExportPicture(TPixHandle frame, ExportLayout layout, uint8_t* destination, 
     case ExportLayout::kYuyv:
       if (width % 2 != 0) return false;
       return libyuv::ARGBToYUY2(pixels, rowbytes, destination, stride, width, flipped) == 0;
+    case ExportLayout::kI420: {
+      if (width % 2 != 0 || height % 2 != 0) return false;
+      uint8_t* u = destination + static_cast<ptrdiff_t>(stride) * height;
+      uint8_t* v = u + static_cast<ptrdiff_t>(stride / 2) * (height / 2);
+      return libyuv::ARGBToI420(pixels, rowbytes, destination, stride, u, stride / 2, v, stride / 2, width, flipped) ==
+             0;
+    }
   }
   return false;
 }

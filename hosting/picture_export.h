@@ -11,9 +11,12 @@ enum class ExportLayout {
   kRgba,  // bytes R, G, B, A (A opaque)
   kRgb,   // bytes R, G, B
   kYuyv,  // 4:2:2 packed Y0 U Y1 V, limited-range BT.601; even widths
+  kI420,  // 4:2:0 planes Y, U, V one after the other, limited-range BT.601;
+          // even widths and heights; the stride is the Y plane's
 };
 
-int BytesPerPixel(ExportLayout layout);  // 2 for kYuyv (two pixels in four bytes)
+// Of the first (or only) plane: 2 for kYuyv (two pixels in four bytes), 1 for kI420.
+int BytesPerPixel(ExportLayout layout);
 
 // Writes the whole frame into 'destination', rows 'stride' bytes apart.
 // Answers false when the frame has no pixels or the layout cannot take its size.

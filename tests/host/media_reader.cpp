@@ -59,9 +59,13 @@ Picture ToRgb(const AVFrame* frame) {
                      nullptr, nullptr));
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
   if (!(descriptor->flags & AV_PIX_FMT_FLAG_RGB)) {
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    // The matrix the file names; untagged (Y4M), the one its size implies.
+    bool bt601 = frame->height <= 576;
+    if (frame->colorspace == AVCOL_SPC_BT709) bt601 = false;
+    if (frame->colorspace == AVCOL_SPC_SMPTE170M || frame->colorspace == AVCOL_SPC_BT470BG) bt601 = true;
+    const int* matrix = sws_getCoefficients(bt601 ? SWS_CS_ITU601 : SWS_CS_ITU709);
     const int fullRange = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    sws_setColorspaceDetails(scaler.get(), bt709, fullRange, bt709, 1, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(scaler.get(), matrix, fullRange, matrix, 1, 0, 1 << 16, 1 << 16);
   }
   uint8_t* out[4] = {picture.rgb.data(), nullptr, nullptr, nullptr};
   const int outStride[4] = {frame->width * 3, 0, 0, 0};
@@ -127,6 +131,12 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
     facts.aspectNum = sar.num;
     facts.aspectDen = sar.den;
     facts.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
+    const AVCodecParameters* par = stream->codecpar;
+    facts.colourSpace = av_color_space_name(par->color_space) ? av_color_space_name(par->color_space) : "";
+    facts.primaries = av_color_primaries_name(par->color_primaries) ? av_color_primaries_name(par->color_primaries) : "";
+    facts.transfer = av_color_transfer_name(par->color_trc) ? av_color_transfer_name(par->color_trc) : "";
+    facts.colourRange = av_color_range_name(par->color_range) ? av_color_range_name(par->color_range) : "";
+    facts.fieldOrder = par->field_order;
     facts.rateNum = stream->avg_frame_rate.num;
     facts.rateDen = stream->avg_frame_rate.den;
   }

@@ -27,6 +27,8 @@ struct VideoFacts {
   int height = 0;
   int aspectNum = 0, aspectDen = 0;  // sample aspect ratio from the stream or codec parameters
   int rateNum = 0, rateDen = 0;      // average frame rate
+  std::string colourSpace, primaries, transfer, colourRange;  // FFmpeg's names: "bt709", "smpte170m", "tv"
+  int fieldOrder = 0;                // AVFieldOrder: 1 progressive, 0 unknown
   int64_t frames = 0;                // decoded
   double seconds = 0;                // end of the last frame: last pts + one frame
   double startSeconds = -1;          // the stream's first timestamp

@@ -11,6 +11,7 @@
 #include "host/container_writer.h"
 #include "host/png_sequence_writer.h"
 #include "host/raw_frame_writer.h"
+#include "host/y4m_writer.h"
 #include "hosting/tpix_frame.h"
 
 namespace strobane_cli {
@@ -22,6 +23,7 @@ std::unique_ptr<MediaWriter> Open(const OutputTarget& target, const LeaderFormat
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
     case OutputKind::kRawFile: return OpenRawFrameWriter(target, format);
+    case OutputKind::kY4mFile: return OpenY4mWriter(target, format);
     default: return OpenContainerWriter(target, format, 1);
   }
 }

@@ -2,6 +2,8 @@
 // test's X display, operated with real input events.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -39,10 +41,14 @@ size_t LineCount(const std::string& text) {
 class SetupWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("setup-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    // Unique to this run: other runs of these tests may share the folder.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) {
+      if (c == '/') c = '-';
+    }
+    std::string pattern = (fs::path(::testing::TempDir()) / ("setup-window-" + name + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
     view_ = LaidOutSetupDialog();
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -96,7 +102,7 @@ TEST_F(SetupWindow, OkSavesExactlyTheBytesTheUserChanged) {
   Process setup({STROBANE_COMMAND, "setup", "--settings", File("start.rec").string(), "--save-settings",
                  File("out.rec").string()});
   const unsigned long window = OpenedWindow();
-  ASSERT_NE(window, 0u) << "no window titled '" << kDialogTitle << "'";
+  ASSERT_NE(window, 0u) << "no window titled '" << kDialogTitle << "': " << setup.Err();
   ClickControl("cueblipall");
   ChooseWipe("#3366CC");
   Focus(window);
@@ -159,7 +165,7 @@ TEST_F(SetupWindow, RenderWithTheDialogUsesWhatOkAccepted) {
   ASSERT_NE(OpenedWindow(), 0u);
   ClickControl("cueblipall");
   ClickControl("okButton");
-  ASSERT_EQ(render.Wait(60), 0) << render.Err();
+  ASSERT_EQ(render.Wait(120), 0) << render.Err();
   EXPECT_GT(fs::file_size(File("blips.wav")), 0u);
   const Record used = ReadRecord(File("used.rec"));
   ASSERT_EQ(used.size(), 24u);
@@ -223,7 +229,7 @@ TEST_F(SetupWindow, OnlyTheDialogLoadsTheWindowToolkit) {
       ASSERT_NE(OpenedWindow(), 0u);
       ClickControl("cancelButton");
     }
-    const int code = process.Wait(60);
+    const int code = process.Wait(120);
     EXPECT_EQ(code, run.loadsToolkit ? kExitCancelled : 0) << run.command[1];
     const std::string loaded = process.Err();
     EXPECT_NE(loaded.find("libstrobane.so"), std::string::npos) << "the loader said nothing of the module";

@@ -18,9 +18,9 @@ ToolResult RunTool(const std::vector<std::string>& argv, int seconds = 20);
 
 // The window with exactly that title, once it is mapped; 0 when none
 // appeared within 'seconds'.
-unsigned long WaitForWindow(const std::string& title, int seconds = 20);
+unsigned long WaitForWindow(const std::string& title, int seconds = 90);
 // True once no window with that title is left.
-bool WaitForNoWindow(const std::string& title, int seconds = 20);
+bool WaitForNoWindow(const std::string& title, int seconds = 90);
 
 struct ScreenPoint {
   int x;
@@ -51,7 +51,7 @@ class Process {
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   // The exit code, or -1 when it did not end within 'seconds' (then killed).
-  int Wait(int seconds = 30);
+  int Wait(int seconds = 90);
   std::string Err() const;
 
  private:

@@ -1,0 +1,43 @@
+// The producer's properties as the leader's settings and clock: the five
+// colours as MLT colour strings, the three cue-blip switches, and whether
+// the clip runs in real seconds.
+#pragma once
+#include <framework/mlt.h>
+
+#include "abi/leader_settings.h"
+#include "hosting/leader_timing.h"
+
+namespace strobane_mlt {
+
+struct ColourProperty {
+  const char* name;
+  uint32_t LeaderSettings::*field;
+};
+inline constexpr ColourProperty kColourProperties[] = {
+    {"wipe", &LeaderSettings::wipeColour},     {"background", &LeaderSettings::backgroundColour},
+    {"line", &LeaderSettings::lineColour},     {"target", &LeaderSettings::targetColour},
+    {"numeral", &LeaderSettings::numeralColour},
+};
+
+struct SwitchProperty {
+  const char* name;
+  uint8_t LeaderSettings::*field;
+};
+inline constexpr SwitchProperty kSwitchProperties[] = {
+    {"cue_blip_on_out", &LeaderSettings::cueBlipOnOut},
+    {"cue_blip_on_2", &LeaderSettings::cueBlipOn2},
+    {"cue_blip_all", &LeaderSettings::cueBlipAtAllSeconds},
+};
+
+inline constexpr char kRealSecondsProperty[] = "real_seconds";
+
+// Sets every property a new producer shows, from the module's defaults.
+void SetDefaultProperties(mlt_properties properties, const LeaderSettings& defaults);
+
+// The settings the properties ask for; a property that is missing or empty
+// keeps the default's value.
+LeaderSettings SettingsFrom(mlt_properties properties, const LeaderSettings& defaults);
+
+strobane_hosting::LeaderClock ClockFrom(mlt_properties properties);
+
+}  // namespace strobane_mlt

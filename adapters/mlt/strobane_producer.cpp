@@ -1,0 +1,270 @@
+#include "adapters/mlt/strobane_producer.h"
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "adapters/mlt/producer_parameters.h"
+#include "adapters/mlt/sound_layout.h"
+#include "hosting/clip_server.h"
+#include "hosting/hosting_failure.h"
+#include "hosting/module_location.h"
+#include "hosting/picture_export.h"
+#include "hosting/pixel_aspect.h"
+#include "hosting/tpix_frame.h"
+
+namespace strobane_mlt {
+namespace {
+
+using strobane_hosting::ClipRecipe;
+using strobane_hosting::ClipServer;
+using strobane_hosting::ExportLayout;
+using strobane_hosting::FrameSize;
+using strobane_hosting::LeaderClock;
+using strobane_hosting::PixelAspect;
+
+constexpr char kOrderProperty[] = "strobane.order";
+constexpr int kDefaultFrequency = 48000;
+constexpr int kDefaultChannels = 2;
+// Sound does not depend on the picture: one small format serves it at any size.
+constexpr FrameSize kSoundClipSize{16, 16};
+
+struct ProducerState {
+  std::shared_ptr<ClipServer> server;
+  mlt_profile profile;  // the one given at creation, until MLT attaches one
+};
+
+// What one frame is to show, fixed when MLT asks for the frame, so that the
+// picture and the sound can be made later on any thread.
+struct FrameOrder {
+  std::shared_ptr<ClipServer> server;
+  ClipRecipe recipe;  // at the profile's size, rate and sample aspect
+  mlt_position position = 0;
+  double fps = 24;
+};
+
+ProducerState* StateOf(mlt_producer producer) { return static_cast<ProducerState*>(producer->child); }
+
+ClipRecipe RecipeAt(mlt_producer producer) {
+  mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+  mlt_profile profile = mlt_service_profile(MLT_PRODUCER_SERVICE(producer));
+  if (profile == nullptr) profile = StateOf(producer)->profile;
+  if (profile == nullptr) throw strobane_hosting::Failure("no profile to draw the leader at");
+  ClipRecipe recipe;
+  recipe.format.size = {profile->width, profile->height};
+  recipe.format.rate = {profile->frame_rate_num, profile->frame_rate_den};
+  recipe.format.aspect = strobane_hosting::FitPixelAspect(profile->sample_aspect_num > 0 ? profile->sample_aspect_num : 1,
+                                                          profile->sample_aspect_den > 0 ? profile->sample_aspect_den : 1);
+  recipe.clock = ClockFrom(properties);
+  recipe.settings = SettingsFrom(properties, StateOf(producer)->server->DefaultSettings());
+  return recipe;
+}
+
+// The clip's length follows the profile's rate and the clock.
+void UpdateLength(mlt_producer producer) {
+  mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+  ClipRecipe recipe = RecipeAt(producer);
+  recipe.format.size = kSoundClipSize;
+  const int64_t frames = StateOf(producer)->server->Clip(recipe)->description().frameCount;
+  mlt_events_block(properties, producer);
+  mlt_properties_set_position(properties, "length", static_cast<mlt_position>(frames));
+  mlt_properties_set_position(properties, "out", static_cast<mlt_position>(frames - 1));
+  mlt_events_unblock(properties, producer);
+}
+
+void OnPropertyChanged(mlt_properties, void* listener, mlt_event_data data) {
+  const char* name = mlt_event_data_to_string(data);
+  if (name == nullptr || std::string_view(name) != kRealSecondsProperty) return;
+  try {
+    UpdateLength(static_cast<mlt_producer>(listener));
+  } catch (const std::exception& error) {
+    mlt_log_error(MLT_PRODUCER_SERVICE(static_cast<mlt_producer>(listener)), "%s\n", error.what());
+  }
+}
+
+struct ImageChoice {
+  mlt_image_format format;
+  ExportLayout layout;
+};
+
+// The format MLT asked for when it can be made directly, else RGBA, which
+// every MLT image converter takes.
+ImageChoice ChooseImage(mlt_image_format asked, const FrameSize& size) {
+  switch (asked) {
+    case mlt_image_rgb: return {mlt_image_rgb, ExportLayout::kRgb};
+    case mlt_image_yuv422:
+      if (size.width % 2 == 0) return {mlt_image_yuv422, ExportLayout::kYuyv};
+      break;
+    case mlt_image_yuv420p:
+      if (size.width % 2 == 0 && size.height % 2 == 0) return {mlt_image_yuv420p, ExportLayout::kI420};
+      break;
+    default: break;
+  }
+  return {mlt_image_rgba, ExportLayout::kRgba};
+}
+
+FrameOrder* OrderOf(mlt_frame frame) {
+  return static_cast<FrameOrder*>(mlt_properties_get_data(MLT_FRAME_PROPERTIES(frame), kOrderProperty, nullptr));
+}
+
+int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* width, int* height, int) {
+  const FrameOrder* order = OrderOf(frame);
+  if (order == nullptr) return 1;
+  try {
+    const strobane_hosting::LeaderFormat& project = order->recipe.format;
+    // A consumer that previews at another size gets the picture drawn at
+    // that size, with the pixel aspect that keeps its shape.
+    const FrameSize size{*width > 0 ? *width : project.size.width, *height > 0 ? *height : project.size.height};
+    ClipRecipe recipe = order->recipe;
+    recipe.format.size = size;
+    recipe.format.aspect = strobane_hosting::AspectAtSize(project.size, project.aspect, size);
+    const auto clip = order->server->Clip(recipe);
+    const TPixReference drawn = strobane_hosting::NewTPixFrame(size, recipe.format.aspect);
+    const mlt_position last = static_cast<mlt_position>(clip->description().frameCount - 1);
+    clip->RequestFrame(std::clamp<mlt_position>(order->position, 0, last), drawn.get());
+
+    const ImageChoice choice = ChooseImage(*format, size);
+    const int bytes = mlt_image_format_size(choice.format, size.width, size.height, nullptr);
+    auto* image = static_cast<uint8_t*>(mlt_pool_alloc(bytes));
+    if (image == nullptr) return 1;
+    const int stride = size.width * strobane_hosting::BytesPerPixel(choice.layout);
+    if (!strobane_hosting::ExportPicture(drawn.get(), choice.layout, image, stride)) {
+      mlt_pool_release(image);
+      return 1;
+    }
+    mlt_frame_set_image(frame, image, bytes, mlt_pool_release);
+    mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
+    mlt_properties_set_int(properties, "format", choice.format);
+    mlt_properties_set_int(properties, "width", size.width);
+    mlt_properties_set_int(properties, "height", size.height);
+    mlt_properties_set_double(properties, "aspect_ratio",
+                              static_cast<double>(recipe.format.aspect.num) / recipe.format.aspect.den);
+    if (choice.layout == ExportLayout::kYuyv || choice.layout == ExportLayout::kI420) {
+      mlt_properties_set_int(properties, "colorspace", 601);
+      mlt_properties_set_int(properties, "full_range", 0);
+    }
+    *buffer = image;
+    *format = choice.format;
+    *width = size.width;
+    *height = size.height;
+    return 0;
+  } catch (const std::exception& error) {
+    mlt_log_error(nullptr, "[strobane] %s\n", error.what());
+    return 1;
+  }
+}
+
+int GetAudio(mlt_frame frame, void** buffer, mlt_audio_format* format, int* frequency, int* channels, int* samples) {
+  const FrameOrder* order = OrderOf(frame);
+  if (order == nullptr) return 1;
+  try {
+    const int rate = *frequency > 0 ? *frequency : kDefaultFrequency;
+    const int count = *channels > 0 ? *channels : kDefaultChannels;
+    const mlt_audio_format layout = *format == mlt_audio_none ? kDefaultSoundFormat : *format;
+    // Samples a frame and where the frame's first sample sits, as MLT
+    // counts them, so consecutive frames join without a gap.
+    const float fps = static_cast<float>(order->fps);
+    const int length = mlt_audio_calculate_frame_samples(fps, rate, order->position);
+    const int64_t start = mlt_audio_calculate_samples_to_position(fps, rate, order->position);
+
+    ClipRecipe recipe = order->recipe;
+    recipe.format.size = kSoundClipSize;
+    recipe.format.aspect = {1, 1};
+    recipe.format.sampleRate = rate;
+    const auto clip = order->server->Clip(recipe);
+    std::vector<float> mono(static_cast<size_t>(std::max(length, 0)), 0.0f);
+    if (length > 0) clip->RequestAudio(start, static_cast<uint32_t>(length), mono.data());
+
+    const int bytes = SoundBytes(layout, length, count);
+    void* sound = mlt_pool_alloc(bytes);
+    if (sound == nullptr) return 1;
+    LayOutSound(mono, layout, count, sound);
+    mlt_frame_set_audio(frame, sound, layout, bytes, mlt_pool_release);
+    *buffer = sound;
+    *format = layout;
+    *frequency = rate;
+    *channels = count;
+    *samples = length;
+    return 0;
+  } catch (const std::exception& error) {
+    mlt_log_error(nullptr, "[strobane] %s\n", error.what());
+    return 1;
+  }
+}
+
+void DeleteOrder(void* order) { delete static_cast<FrameOrder*>(order); }
+
+int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
+  mlt_frame frame = mlt_frame_init(MLT_PRODUCER_SERVICE(producer));
+  *result = frame;
+  if (frame == nullptr) return 1;
+  const mlt_position position = mlt_producer_position(producer);
+  mlt_frame_set_position(frame, position);
+  try {
+    auto order = std::make_unique<FrameOrder>();
+    order->server = StateOf(producer)->server;
+    order->recipe = RecipeAt(producer);
+    order->position = position;
+    order->fps = mlt_producer_get_fps(producer);
+    mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
+    mlt_properties_set_int(properties, "progressive", 1);
+    mlt_properties_set_int(properties, "width", order->recipe.format.size.width);
+    mlt_properties_set_int(properties, "height", order->recipe.format.size.height);
+    mlt_frame_set_aspect_ratio(frame, static_cast<double>(order->recipe.format.aspect.num) /
+                                          order->recipe.format.aspect.den);
+    mlt_properties_set_data(properties, kOrderProperty, order.release(), 0, DeleteOrder, nullptr);
+    mlt_frame_push_get_image(frame, GetImage);
+    mlt_frame_push_audio(frame, reinterpret_cast<void*>(GetAudio));
+  } catch (const std::exception& error) {
+    mlt_log_error(MLT_PRODUCER_SERVICE(producer), "%s\n", error.what());
+  }
+  mlt_producer_prepare_next(producer);
+  return 0;
+}
+
+void CloseProducer(mlt_producer producer) {
+  delete StateOf(producer);
+  producer->close = nullptr;
+  mlt_producer_close(producer);
+  std::free(producer);
+}
+
+}  // namespace
+
+mlt_producer CreateStrobaneProducer(mlt_profile profile, mlt_service_type, const char*, const void*) {
+  auto state = std::make_unique<ProducerState>();
+  state->profile = profile;
+  try {
+    state->server = std::make_shared<ClipServer>(
+        strobane_hosting::ModulePathBeside(reinterpret_cast<const void*>(&CreateStrobaneProducer)));
+  } catch (const std::exception& error) {
+    mlt_log_error(nullptr, "[strobane] %s\n", error.what());
+    return nullptr;
+  }
+  auto* producer = static_cast<mlt_producer>(std::calloc(1, sizeof(struct mlt_producer_s)));
+  if (producer == nullptr || mlt_producer_init(producer, state.get()) != 0) {
+    std::free(producer);
+    return nullptr;
+  }
+  producer->get_frame = GetFrame;
+  producer->close = reinterpret_cast<mlt_destructor>(CloseProducer);
+  ProducerState* held = state.release();
+  mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+  mlt_properties_set(properties, "resource", "strobane");
+  mlt_properties_set_int(properties, "seekable", 1);
+  mlt_properties_set_int(properties, "meta.media.progressive", 1);
+  SetDefaultProperties(properties, held->server->DefaultSettings());
+  try {
+    UpdateLength(producer);
+  } catch (const std::exception& error) {
+    mlt_log_error(MLT_PRODUCER_SERVICE(producer), "%s\n", error.what());
+    mlt_producer_close(producer);
+    return nullptr;
+  }
+  mlt_events_listen(properties, producer, "property-changed", OnPropertyChanged);
+  return producer;
+}
+
+}  // namespace strobane_mlt
