@@ -42,12 +42,13 @@ int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char*
   const uint64_t maskBytes = static_cast<uint64_t>(kMaskScale) * static_cast<uint64_t>(height) * stride;
   if (maskBytes > std::numeric_limits<uint32_t>::max()) return resultDrawFailed;
 
+  const MaskRegion region = ArtworkMaskRegion(services.module, width, height, artworkName, placement);
   const TPixCacheSuite* cache = services.cache;
   if (cache != nullptr) {
     TPixReference found;
     cache->FindFrame(key.text, found.out());
     if (found) {
-      CompositeArtworkMask(frame, MaskBytes(found), stride, width, height, colour);
+      CompositeArtworkMaskIn(frame, MaskBytes(found), stride, width, height, colour, region);
       return resultOK;
     }
   }
@@ -57,7 +58,7 @@ int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char*
     std::vector<uint8_t> mask(maskBytes, 0);
     if (const int32_t result = LoadArtworkMask(services.module, width, height, artworkName, mask.data(), placement))
       return result;
-    CompositeArtworkMask(frame, mask.data(), stride, width, height, colour);
+    CompositeArtworkMaskIn(frame, mask.data(), stride, width, height, colour, region);
     return resultOK;
   }
 
@@ -68,6 +69,6 @@ int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char*
   if (const int32_t result = LoadArtworkMask(services.module, width, height, artworkName, MaskBytes(mask), placement))
     return result;
   if (cache != nullptr) cache->AddFrame(key.text, mask.get());
-  CompositeArtworkMask(frame, MaskBytes(mask), stride, width, height, colour);
+  CompositeArtworkMaskIn(frame, MaskBytes(mask), stride, width, height, colour, region);
   return resultOK;
 }

@@ -1,5 +1,6 @@
 // Blending an artwork mask into a frame: coverage is counted at the mask's
 // resolution, colour is computed once per frame pixel.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -15,7 +16,6 @@ constexpr int32_t kPixelsPerGroup = 8;   // 32 mask bits, four per frame pixel
 constexpr int32_t kGroupBytes = 4;
 constexpr int32_t kBytesPerPixel = 4;    // blue, green, red, fourth byte
 
-constexpr uint8_t kNibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 struct CoverageEntry {
   uint16_t inverse;  // 255 - weight
@@ -50,23 +50,47 @@ inline uint32_t ReadGroup(const uint8_t* bytes, const uint8_t* end) {
   return word;
 }
 
+// The set bits of each even nibble of 'bits' (bits 0-3, 8-11, ...), each
+// in its own byte: four rows' sums (at most 16) stay in their bytes.
+inline uint32_t NibbleCounts(uint32_t bits) {
+  uint32_t c = bits - ((bits >> 1) & 0x55555555u);
+  c = (c & 0x33333333u) + ((c >> 2) & 0x33333333u);
+  return c & 0x0F0F0F0Fu;
+}
+
 }  // namespace
 
 void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
                           uint32_t colour) {
+  CompositeArtworkMaskIn(frame, mask, stride, width, height, colour, MaskRegion{0, 0, width, height});
+}
+
+void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
+                            uint32_t colour, const MaskRegion& region) {
   if (width <= 0 || height <= 0) return;
+  const int32_t top = std::max(region.top, 0);
+  const int32_t bottom = std::min(region.bottom, height);
+  // Whole groups of eight pixels, so each group's bits line up as before.
+  const int32_t first = std::max(region.left, 0) / kPixelsPerGroup * kPixelsPerGroup;
+  const int32_t right = std::min(region.right, width);
+  if (top >= bottom || first >= right) return;
   const std::array<CoverageEntry, kCoverageLevels> table = BuildCoverageTable(colour);
+  const CoverageEntry& whole = table[kCoverageLevels - 1];
+  const uint8_t full[3] = {static_cast<uint8_t>(whole.blue >> 8), static_cast<uint8_t>(whole.green >> 8),
+                           static_cast<uint8_t>(whole.red >> 8)};
   const int32_t rowBytes = tpixGetRowbytes(frame);
   // Output row 0, the top of the picture, is the frame's last row in memory.
-  uint8_t* outputRow = static_cast<uint8_t*>(tpixGetPixels(frame)) + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1);
+  uint8_t* outputRow =
+      static_cast<uint8_t*>(tpixGetPixels(frame)) + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - top);
   const uint8_t* const maskEnd = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * height;
 
-  for (int32_t row = 0; row < height; ++row, outputRow -= rowBytes) {
+  for (int32_t row = top; row < bottom; ++row, outputRow -= rowBytes) {
     const uint8_t* const row0 = mask + static_cast<std::ptrdiff_t>(stride) * kMaskScale * row;
     const uint8_t* const row1 = row0 + stride;
     const uint8_t* const row2 = row1 + stride;
     const uint8_t* const row3 = row2 + stride;
-    for (int32_t x = 0, offset = 0; x < width; x += kPixelsPerGroup, offset += kGroupBytes) {
+    for (int32_t x = first, offset = first / kPixelsPerGroup * kGroupBytes; x < right;
+         x += kPixelsPerGroup, offset += kGroupBytes) {
       const uint32_t bits0 = ReadGroup(row0 + offset, maskEnd);
       const uint32_t bits1 = ReadGroup(row1 + offset, maskEnd);
       const uint32_t bits2 = ReadGroup(row2 + offset, maskEnd);
@@ -74,9 +98,22 @@ void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride,
       if ((bits0 | bits1 | bits2 | bits3) == 0) continue;
       const int32_t pixels = width - x < kPixelsPerGroup ? width - x : kPixelsPerGroup;
       uint8_t* pixel = outputRow + static_cast<std::ptrdiff_t>(kBytesPerPixel) * x;
+      if ((bits0 & bits1 & bits2 & bits3) == 0xFFFFFFFFu && pixels == kPixelsPerGroup) {
+        // Eight fully covered pixels: the blend leaves nothing of the frame.
+        for (int32_t i = 0; i < kPixelsPerGroup; ++i, pixel += kBytesPerPixel) {
+          pixel[0] = full[0];
+          pixel[1] = full[1];
+          pixel[2] = full[2];
+        }
+        continue;
+      }
+      // Set bits of each pixel's four nibbles, summed a byte a pixel: even
+      // holds pixels 1, 3, 5, 7 and odd pixels 0, 2, 4, 6 (low byte last pixel).
+      const uint32_t even = NibbleCounts(bits0) + NibbleCounts(bits1) + NibbleCounts(bits2) + NibbleCounts(bits3);
+      const uint32_t odd = NibbleCounts(bits0 >> 4) + NibbleCounts(bits1 >> 4) + NibbleCounts(bits2 >> 4) +
+                           NibbleCounts(bits3 >> 4);
       for (int32_t i = 0, shift = 28; i < pixels; ++i, shift -= 4, pixel += kBytesPerPixel) {
-        const uint32_t k = kNibbleBits[(bits0 >> shift) & 0xFu] + kNibbleBits[(bits1 >> shift) & 0xFu] +
-                           kNibbleBits[(bits2 >> shift) & 0xFu] + kNibbleBits[(bits3 >> shift) & 0xFu];
+        const uint32_t k = ((shift & 4) != 0 ? odd >> (shift - 4) : even >> shift) & 0xFFu;
         if (k == 0) continue;
         const CoverageEntry& entry = table[k];
         pixel[0] = static_cast<uint8_t>((entry.blue + pixel[0] * uint32_t{entry.inverse}) >> 8);

@@ -36,8 +36,27 @@ ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_
 int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName,
                         uint8_t* destination, uint8_t placement);
 
+// Frame pixels [left, right) x [top, bottom), rows counted from the top.
+struct MaskRegion {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+  friend bool operator==(const MaskRegion&, const MaskRegion&) = default;
+};
+
+// The frame pixels the named image's mask can cover: those under its
+// placement rectangle; the whole frame when the image's size cannot be read.
+// Every mask bit outside it is clear.
+MaskRegion ArtworkMaskRegion(HMODULE module, int32_t width, int32_t height, const char* artworkName,
+                             uint8_t placement);
+
 // Blends the colour into the frame's W x H pixels in place, each weighted by
 // how many of its 4 x 4 mask bits are set. Reads no byte outside the mask's
 // 4H x stride bytes.
 void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
                           uint32_t colour);
+// The same, looking only at the pixels of 'region' (clipped to the frame):
+// a mask with no set bit outside it gives the same frame.
+void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
+                            uint32_t colour, const MaskRegion& region);

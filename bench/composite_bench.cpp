@@ -56,4 +56,24 @@ void BM_CompositeNumeral1080(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeNumeral1080);
 
+// The same blend over the rows and columns the numeral's placement covers.
+void BM_CompositeNumeralRegion1080(benchmark::State& state) {
+  const std::vector<uint8_t> mask = NumeralLikeMask();
+  const TPixReference frame = NewTPix(kWidth, kHeight);
+  if (!frame) {
+    state.SkipWithError("no frame");
+    return;
+  }
+  tpixFillRect(frame.get(), nullptr, 0xDADADA);
+  const ArtworkRect rect = ArtworkPlacementRect(kWidth, kHeight, kImageWidth, kImageHeight, kPlacementNumeral);
+  const MaskRegion region{rect.left / kMaskScale, rect.top / kMaskScale,
+                          (rect.left + rect.width + kMaskScale - 1) / kMaskScale,
+                          (rect.top + rect.height + kMaskScale - 1) / kMaskScale};
+  for (auto _ : state) {
+    CompositeArtworkMaskIn(frame.get(), mask.data(), ArtworkMaskStride(kWidth), kWidth, kHeight, 0x000000, region);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CompositeNumeralRegion1080);
+
 }  // namespace

@@ -65,17 +65,22 @@ def peer_cases(scratch, uhd, floor):
     return cases
 
 
-def run(argv):
+def run(argv, scratch):
     """Wall seconds, CPU seconds and peak resident MiB of one run."""
-    start = time.monotonic()
-    with open(os.devnull, "wb") as sink:
-        child = subprocess.Popen(argv, stdout=sink, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    # Each run writes a new file: the last round's is removed first.
+    for arg in argv:
+        if arg.startswith(scratch) and os.path.isfile(arg):
+            os.remove(arg)
+    # Standard error to a file: a pipe nobody reads while the child runs
+    # would stop a chatty command (melt prints its position all along).
+    with open(os.devnull, "wb") as sink, tempfile.TemporaryFile() as errors:
+        start = time.monotonic()
+        child = subprocess.Popen(argv, stdout=sink, stderr=errors, stdin=subprocess.DEVNULL)
         _, status, usage = os.wait4(child.pid, 0)
         wall = time.monotonic() - start
-        err = child.stderr.read().decode(errors="replace")
-        child.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{' '.join(argv)} failed: {err.strip()}")
+        if os.waitstatus_to_exitcode(status) != 0:
+            errors.seek(0)
+            raise RuntimeError(f"{' '.join(argv)} failed: {errors.read().decode(errors='replace').strip()[-2000:]}")
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
@@ -83,7 +88,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--baseline", help="a checkout whose build/native holds an earlier strobane")
-    parser.add_argument("--quick", action="store_true", help="leave out the 1-thread .mov runs")
+    parser.add_argument("--quick", action="store_true", help="leave out the baseline's 1-thread .mov run")
     parser.add_argument("--uhd", action="store_true", help="add the 2160p figures")
     args = parser.parse_args()
 
@@ -95,12 +100,12 @@ def main():
                                 scratch, False, False)
     cases += peer_cases(scratch, args.uhd, os.path.join(bin_dir, "drawing_floor"))
     if args.quick:
-        cases = [c for c in cases if ".mov, 1 thread" not in c[0]]
+        cases = [c for c in cases if c[0] != "baseline .mov, 1 thread"]
 
     results = {name: [] for name, _ in cases}
     for round_index in range(args.rounds):
         for name, argv in cases:
-            results[name].append(run(argv))
+            results[name].append(run(argv, scratch))
         print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
 
     def walls(name):

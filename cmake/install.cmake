@@ -30,6 +30,9 @@ if(TARGET strobane_cli)
 endif()
 
 set(CPACK_GENERATOR DEB)
+# The package holds the command and its libraries; the editor adapters
+# (component editors) are installed from a build with cmake --install.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};strobane;/")
 set(CPACK_PACKAGE_NAME strobane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Strobane maintainers <maintainers@strobane.invalid>")

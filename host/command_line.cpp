@@ -41,7 +41,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 37> kOptions = {{
+constexpr std::array<OptionSpec, 39> kOptions = {{
     {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
      [](ParseState& s, std::string_view v) {
        const SizePreset preset = ParseSize(v);
@@ -61,6 +61,10 @@ constexpr std::array<OptionSpec, 37> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
     {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
      [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
+    {"timecode", 0, Arity::kValue, "HH:MM:SS:FF", "the first frame's timecode (';' before FF: drop-frame); default: 01:00:00:00 after the leader", kRender | kInfo,
+     [](ParseState& s, std::string_view v) { s.command.timecode.start = std::string(v); }},
+    {"non-drop-frame", 0, Arity::kFlag, "", "count timecode without dropping frames at 29.97 and 59.94", kRender | kInfo,
+     [](ParseState& s, std::string_view) { s.command.timecode.nonDropFrame = true; }},
     {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
      [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
     {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,

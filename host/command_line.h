@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/hosting_names.h"
+#include "host/leader_timecode.h"
 #include "host/sound_shape.h"
 
 namespace strobane_cli {
@@ -43,6 +44,7 @@ struct Command {
   uint64_t memory = 0;  // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
   SoundShape sound;  // channels and the blip's peak level
+  TimecodeChoice timecode;
   bool quiet = false;
   bool verbose = false;
   bool dialog = false;  // the setup dialog in a window before the work

@@ -84,8 +84,9 @@ class Dictionary {
 
 class ConvertingPreparer : public PicturePreparer {
  public:
-  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout)
-      : converter_(size, aspect, layout) {}
+  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                     std::shared_ptr<PicturePool> pool)
+      : converter_(size, aspect, layout, std::move(pool)) {}
   PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
 
  private:
@@ -99,6 +100,7 @@ class ContainerWriter : public MediaWriter {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
+    if (videoCodec != nullptr) pictures_ = std::make_shared<PicturePool>(format.size, recipe_.pixelFormat);
 
     AVFormatContext* output = nullptr;
     if (avformat_alloc_output_context2(&output, nullptr, recipe_.muxer, nullptr) < 0 || output == nullptr)
@@ -118,7 +120,7 @@ class ContainerWriter : public MediaWriter {
   bool wantsSound() const override { return audio_ != nullptr; }
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout());
+    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout(), pictures_);
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
@@ -207,6 +209,8 @@ class ContainerWriter : public MediaWriter {
     videoStream_ = NewStream(c);
     videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
     videoStream_->avg_frame_rate = c->framerate;
+    // A timecode track in .mov and .mp4, the TIMECODE tag in .mkv.
+    if (!options_.timecode.empty()) av_dict_set(&videoStream_->metadata, "timecode", options_.timecode.c_str(), 0);
   }
 
   // Encoders with a list of sample rates take only those.
@@ -329,6 +333,8 @@ class ContainerWriter : public MediaWriter {
   LeaderFormat format_;
   WriterOptions options_;
   Recipe recipe_;
+  // Before the encoder: its threads release pictures until it is freed.
+  std::shared_ptr<PicturePool> pictures_;
   // Declared first, so the temporary goes after the output has closed it.
   std::optional<StagedFile> staged_;
   AvOutputContextPtr output_;

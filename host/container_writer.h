@@ -20,6 +20,7 @@ constexpr const char* kProresKs = "prores_ks";
 struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
+  std::string timecode;  // the first frame's; empty: none
 };
 
 std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,

@@ -41,6 +41,10 @@ int RunInfo(const Command& command) {
   std::printf("audio:         %lld samples at %d Hz, mono 32-bit float (%.3f s)\n",
               static_cast<long long>(d.audioDuration), f.sampleRate,
               static_cast<double>(d.audioDuration) / f.sampleRate);
+  const LeaderTimecode timecode(f.rate, d.frameCount, command.timecode);
+  std::printf("timecode:      %s to %s, %s after the leader (%s, %d frames a second)\n", timecode.First().c_str(),
+              timecode.Label(d.frameCount - 1).c_str(), timecode.AfterLeader().c_str(),
+              timecode.dropFrame() ? "drop-frame" : "non-drop-frame", timecode.framesPerSecond());
   std::printf("sound out:     %d channel%s (%s), the blip's peak at %.2f dBFS\n", command.sound.channels,
               command.sound.channels == 1 ? "" : "s", ChannelLayoutName(command.sound.channels).c_str(),
               command.sound.peakDbfs);

@@ -10,6 +10,8 @@ namespace {
 constexpr uint64_t kCacheFrames = 8;
 // The process itself, the libraries and the encoders' fixed state.
 constexpr uint64_t kFixedBytes = uint64_t{96} << 20;
+// What a thread costs whatever the frame size (stacks, its allocator's arena).
+constexpr uint64_t kThreadBytes = uint64_t{16} << 20;
 
 uint64_t FrameBytes(const FrameSize& size) {
   return 4 * static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
@@ -29,17 +31,17 @@ int FramesPerThread(OutputKind kind) {
     // The encoders run a thread of their own for each of ours.
     case OutputKind::kMov:
     case OutputKind::kMp4:
-    case OutputKind::kMkv: return 12;
+    case OutputKind::kMkv: return 9;
     case OutputKind::kWav: return 0;
   }
-  return 12;
+  return 9;
 }
 
 MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, int requestedThreads, int cores) {
   const uint64_t frame = std::max<uint64_t>(FrameBytes(size), 1);
   MemoryPlan plan;
   plan.cacheBytes = std::min(budget / 8, kCacheFrames * frame);
-  const uint64_t perThread = std::max<uint64_t>(static_cast<uint64_t>(FramesPerThread(kind)) * frame, 1);
+  const uint64_t perThread = static_cast<uint64_t>(FramesPerThread(kind)) * frame + kThreadBytes;
   const uint64_t fixed = kFixedBytes + 2 * frame;
   const uint64_t spare = budget > plan.cacheBytes + fixed ? budget - plan.cacheBytes - fixed : 0;
   if (requestedThreads > 0) {

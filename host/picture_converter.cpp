@@ -32,8 +32,9 @@ bool PictureLayout::IsYuv() const {
   return descriptor != nullptr && !(descriptor->flags & AV_PIX_FMT_FLAG_RGB) && descriptor->nb_components >= 3;
 }
 
-PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout)
-    : size_(size), aspect_(aspect), layout_(layout) {
+PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                                   std::shared_ptr<PicturePool> pool)
+    : size_(size), aspect_(aspect), layout_(layout), pool_(std::move(pool)) {
   if (layout.format == AV_PIX_FMT_YUV420P) {
     yuv_ = std::make_unique<YuvConversion>(size.width, size.height, layout.matrix, YuvLayout::k420Bits8);
   } else if (layout.format == AV_PIX_FMT_YUV422P10LE) {
@@ -50,10 +51,14 @@ PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& asp
       sws_setColorspaceDetails(scaler_.get(), coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
     }
   }
+  if (!pool_) pool_ = std::make_shared<PicturePool>(size, layout.format);
+}
+
+PicturePool::PicturePool(const FrameSize& size, AVPixelFormat format) {
   // One block a picture: the planes at fixed offsets in it.
-  if (av_image_fill_linesizes(linesize_, layout.format, size.width) < 0)
-    throw Failure("cannot convert pictures to " + std::string(av_get_pix_fmt_name(layout.format)));
-  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(layout.format);
+  if (av_image_fill_linesizes(linesize_, format, size.width) < 0)
+    throw Failure("cannot convert pictures to " + std::string(av_get_pix_fmt_name(format)));
+  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
   size_t offset = 0;
   for (int plane = 0; plane < 4 && linesize_[plane] > 0; ++plane) {
     linesize_[plane] = FFALIGN(linesize_[plane], kLineAlignment);
@@ -65,10 +70,9 @@ PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& asp
   if (pool_ == nullptr) throw Failure("out of memory");
 }
 
-// The pool goes when the last picture taken from it is released.
-PictureConverter::~PictureConverter() { av_buffer_pool_uninit(&pool_); }
+PicturePool::~PicturePool() { av_buffer_pool_uninit(&pool_); }
 
-void PictureConverter::AllocatePlanes(AVFrame* picture) {
+void PicturePool::Allocate(AVFrame* picture) {
   picture->buf[0] = av_buffer_pool_get(pool_);
   if (picture->buf[0] == nullptr) throw Failure("out of memory");
   uint8_t* base = picture->buf[0]->data;
@@ -87,7 +91,7 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   picture->width = size_.width;
   picture->height = size_.height;
   picture->sample_aspect_ratio = {aspect_.num, aspect_.den};
-  AllocatePlanes(picture.get());
+  pool_->Allocate(picture.get());
   // The frame's lowest row is the picture's bottom: start at the top row
   // and step backwards through memory.
   const int rowbytes = tpixGetRowbytes(frame);

@@ -25,10 +25,29 @@ struct PictureLayout {
 // matrix and tags.
 PictureLayout PictureLayoutFor(AVPixelFormat format, const FrameSize& size);
 
+// Memory for pictures of one size and format, recycled once a picture is
+// released. Pictures handed to other threads (an encoder's) may be released
+// there: the pool should then belong to whoever outlives those threads.
+class PicturePool {
+ public:
+  PicturePool(const FrameSize& size, AVPixelFormat format);
+  ~PicturePool();  // the memory goes when the last picture taken is released
+  PicturePool(const PicturePool&) = delete;
+  PicturePool& operator=(const PicturePool&) = delete;
+  // Gives the picture its planes.
+  void Allocate(AVFrame* picture);
+
+ private:
+  int linesize_[4] = {};
+  size_t planeOffset_[4] = {};
+  AVBufferPool* pool_ = nullptr;
+};
+
 class PictureConverter {
  public:
-  PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout);
-  ~PictureConverter();
+  // Without a pool the converter makes its own.
+  PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                   std::shared_ptr<PicturePool> pool = nullptr);
   PictureConverter(const PictureConverter&) = delete;
   PictureConverter& operator=(const PictureConverter&) = delete;
   // A picture holding the frame's pixels, in memory recycled from earlier
@@ -36,16 +55,12 @@ class PictureConverter {
   AvFramePtr Convert(TPixHandle frame);
 
  private:
-  void AllocatePlanes(AVFrame* picture);
-
   FrameSize size_;
   PixelAspect aspect_;
   PictureLayout layout_;
   std::unique_ptr<YuvConversion> yuv_;  // null: swscale, or a plain copy for bgr0
   SwsContextPtr scaler_;
-  int linesize_[4] = {};
-  size_t planeOffset_[4] = {};
-  AVBufferPool* pool_ = nullptr;
+  std::shared_ptr<PicturePool> pool_;
 };
 
 // Tags a codec context with the colour description the converter produces.

@@ -76,8 +76,8 @@ class NothingPreparer : public PicturePreparer {
 
 class ConvertThenDropPreparer : public PicturePreparer {
  public:
-  ConvertThenDropPreparer(const FrameSize& size, const PixelAspect& aspect)
-      : converter_(size, aspect, PictureLayoutFor(AV_PIX_FMT_YUV422P10LE, size)) {}
+  ConvertThenDropPreparer(const FrameSize& size, const PixelAspect& aspect, std::shared_ptr<PicturePool> pool)
+      : converter_(size, aspect, PictureLayoutFor(AV_PIX_FMT_YUV422P10LE, size), std::move(pool)) {}
   PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
 
  private:
@@ -87,12 +87,15 @@ class ConvertThenDropPreparer : public PicturePreparer {
 class NullWriter : public MediaWriter {
  public:
   NullWriter(const OutputTarget& target, const LeaderFormat& format)
-      : convert_(target.kind == OutputKind::kNullConvert), format_(format) {}
+      : convert_(target.kind == OutputKind::kNullConvert), format_(format) {
+    // The writer's thread drops the pictures, so the pool is the writer's.
+    if (convert_) pictures_ = std::make_shared<PicturePool>(format.size, AV_PIX_FMT_YUV422P10LE);
+  }
   bool wantsPictures() const override { return true; }
   bool wantsSound() const override { return false; }
   bool reusesRepeats() const override { return convert_; }
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    if (convert_) return std::make_unique<ConvertThenDropPreparer>(format_.size, format_.aspect);
+    if (convert_) return std::make_unique<ConvertThenDropPreparer>(format_.size, format_.aspect, pictures_);
     return std::make_unique<NothingPreparer>();
   }
   void WritePicture(int64_t, PreparedPicture) override {}
@@ -102,6 +105,7 @@ class NullWriter : public MediaWriter {
  private:
   bool convert_;
   LeaderFormat format_;
+  std::shared_ptr<PicturePool> pictures_;
 };
 
 }  // namespace

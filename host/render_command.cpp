@@ -59,7 +59,7 @@ class SoundFeed {
 };
 
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
-                                        const Command& command) {
+                                        const Command& command, const LeaderTimecode& timecode) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
     case OutputKind::kRawFile:
@@ -68,7 +68,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound});
+    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound, timecode.First()});
   }
 }
 
@@ -138,6 +138,9 @@ int RunRender(const Command& command) {
   const ClipDescription& description = session.description();
   progress.Stage("module " + clip.module->path());
   progress.Stage(ClipStageLine(session));
+  const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
+  progress.Stage("timecode " + timecode.First() + " to " + timecode.Label(description.frameCount - 1) + ", " +
+                 timecode.AfterLeader() + " after the leader");
   // Asked before the watcher takes the signals, so ^C at the question stops at once.
   ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
   std::optional<ProgressReport> report;
@@ -145,7 +148,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command, timecode);
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)

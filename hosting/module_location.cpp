@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "hosting/module_library.h"
+
 namespace strobane_hosting {
 
 std::string ModulePathBeside(const void* anchor) {
@@ -16,7 +18,7 @@ std::string ModulePathBeside(const void* anchor) {
       if (std::filesystem::exists(beside, error)) return beside.string();
     }
   }
-  return STROBANE_INSTALLED_MODULE;
+  return InstalledModulePath();
 }
 
 }  // namespace strobane_hosting

@@ -15,6 +15,18 @@ uint8_t* MemoryRow(const TPixRecord& record, int32_t pictureRow) {
          static_cast<ptrdiff_t>(record.rowbytes) * (Height(record) - 1 - pictureRow);
 }
 
+// 'count' copies of the 4-byte pixel 'word' from 'to' on: 16 bytes a store
+// through a pair of 64-bit words, the odd pixels at the end on their own.
+void FillWords(uint8_t* to, size_t count, uint32_t word) {
+  const uint64_t pair = uint64_t{word} | uint64_t{word} << 32;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::memcpy(to + 4 * i, &pair, sizeof pair);
+    std::memcpy(to + 4 * i + 8, &pair, sizeof pair);
+  }
+  for (; i < count; ++i) std::memcpy(to + 4 * i, &word, sizeof word);
+}
+
 }  // namespace
 
 extern "C" {
@@ -34,10 +46,15 @@ void tpixFillRect(TPixHandle frame, const TRect* rect, uint32_t colour) {
   // The one conversion from a colour word (red in byte 0) to pixel bytes.
   const uint8_t pixel[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
                             static_cast<uint8_t>(colour), 0};
-  for (int32_t y = top; y < bottom; ++y) {
-    uint8_t* p = MemoryRow(*frame, y) + 4 * static_cast<ptrdiff_t>(left);
-    for (int32_t x = left; x < right; ++x, p += 4) std::memcpy(p, pixel, 4);
-  }
+  // The first row pixel by pixel in words the compiler stores many at a
+  // time; every other row is a copy of it.
+  uint32_t word;
+  std::memcpy(&word, pixel, sizeof word);
+  uint8_t* const first = MemoryRow(*frame, top) + 4 * static_cast<ptrdiff_t>(left);
+  const size_t count = static_cast<size_t>(right - left);
+  FillWords(first, count, word);
+  for (int32_t y = top + 1; y < bottom; ++y)
+    std::memcpy(MemoryRow(*frame, y) + 4 * static_cast<ptrdiff_t>(left), first, 4 * count);
 }
 
 int32_t tpixStraightCopy(TPixHandle source, TPixHandle destination) {

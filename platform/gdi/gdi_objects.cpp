@@ -1,6 +1,8 @@
 #include "gdi/gdi_objects.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace gdi {
@@ -11,8 +13,14 @@ Bitmap::Bitmap(int32_t width, int32_t height)
 uint8_t* Bitmap::WritableBits() {
   if (stock) return nullptr;
   if (!bits_) {
-    // calloc leaves large blocks as untouched zero pages until written.
-    bits_.reset(static_cast<uint8_t*>(std::calloc(byteCount() ? byteCount() : 1, 1)));
+    // Zeroed by writing, not by calloc: calloc's untouched zero pages would
+    // each take a copy-on-write fault when the stretch reads a row and then
+    // writes it, and every such fault interrupts all the process's cores.
+    // (aligned_alloc, which compilers do not fold with the memset into calloc).
+    constexpr size_t kAlignment = 16;
+    const size_t bytes = ((byteCount() ? byteCount() : 1) + kAlignment - 1) / kAlignment * kAlignment;
+    bits_.reset(static_cast<uint8_t*>(std::aligned_alloc(kAlignment, bytes)));
+    if (bits_) std::memset(bits_.get(), 0, bytes);
   }
   return bits_.get();
 }

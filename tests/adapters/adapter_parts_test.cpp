@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adapters/frei0r/leader_source.h"
 #include "adapters/frei0r/source_parameters.h"
 #include "adapters/mlt/producer_parameters.h"
 #include "adapters/mlt/sound_layout.h"
@@ -160,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{0.042, 23.976, 5005},                  // frame 1 at 24000/1001
                       TimeCase{7.8, 25, 936000}, TimeCase{-0.01, 24, 0},
                       TimeCase{NAN, 24, -1}, TimeCase{1e12, 24, 3600LL * 120000}));
+
+// One frame buffer serves every update, and the module keeps drawn frames
+// in the host's frame cache: a frame seen again (a seek back in an editor)
+// is the same picture.
+TEST(Frei0rSource, AFrameSeenAgainIsTheSamePicture) {
+  strobane_frei0r::LeaderSource source(STROBANE_MODULE_PATH, 64, 36, false);
+  std::vector<uint32_t> first(64 * 36), between(64 * 36), again(64 * 36);
+  source.Draw(1.5, first.data());    // the plain wipe: a frame the cache keeps
+  source.Draw(3.0, between.data());  // the 8
+  source.Draw(1.5, again.data());
+  EXPECT_NE(first, between);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first[0], 0xFFA0A0A0u) << "opaque default wipe";
+}
+
+TEST(Frei0rSource, ParametersReadBackAndBlackOutsideTheLeader) {
+  strobane_frei0r::LeaderSource source(STROBANE_MODULE_PATH, 16, 16, false);
+  const f0r_param_color_t wipe{0.2f, 0.4f, 0.8f};
+  source.SetParameter(1, &wipe);
+  f0r_param_color_t read{};
+  source.GetParameter(1, &read);
+  EXPECT_EQ(strobane_frei0r::ColourWordOf(read), 0xCC6633u);
+  const double on = 1.0;
+  source.SetParameter(8, &on);
+  double all = 0;
+  source.GetParameter(8, &all);
+  EXPECT_EQ(all, 1.0) << "cue_blip_all";
+  std::vector<uint32_t> out(16 * 16);
+  source.Draw(1.5, out.data());
+  EXPECT_EQ(out[0], 0xFFCC6633u) << "bytes 0x33, 0x66, 0xCC, 0xFF: RGBA";
+  for (double t : {11.0, 60.0, -0.5}) {
+    source.Draw(t, out.data());
+    EXPECT_EQ(out[0], 0xFF000000u) << "black at " << t << " s";
+  }
+}
 
 }  // namespace
 }  // namespace adapter_test

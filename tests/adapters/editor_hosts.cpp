@@ -84,23 +84,40 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::map<st
   return result;
 }
 
+namespace {
+
+// The folders of one test process (tests run as processes of their own, in
+// parallel), removed when it ends.
+struct StagedEditors {
+  fs::path root;
+  EditorEnvironment environment;
+  ~StagedEditors() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+}  // namespace
+
 const EditorEnvironment& Editors() {
-  static const EditorEnvironment environment = [] {
-    const fs::path root = fs::path(std::getenv("STROBANE_TEST_OUTPUT")) / "editor-environment";
+  static const StagedEditors staged = [] {
+    StagedEditors s;
+    s.root = fs::path(std::getenv("STROBANE_TEST_OUTPUT")) / ("editor-environment-" + std::to_string(getpid()));
+    fs::remove_all(s.root);
     const fs::path bin = STROBANE_BIN_DIR;
-    LinkFolder(STROBANE_MLT_MODULE_DIR, root / "mlt-modules", {{"libmltstrobane.so", bin / "libmltstrobane.so"}});
-    LinkFolder(STROBANE_MLT_DATA_DIR, root / "mlt-data", {{"strobane", fs::path(STROBANE_BUILD_MLT_DATA) / "strobane"}});
-    fs::create_directories(root / "frei0r");
-    fs::remove(root / "frei0r" / "strobane.so");
-    fs::create_symlink(bin / "strobane.so", root / "frei0r" / "strobane.so");
-    EditorEnvironment e;
-    e.mlt = {{"MLT_REPOSITORY", (root / "mlt-modules").string()}, {"MLT_DATA", (root / "mlt-data").string()}};
-    e.frei0r = {{"FREI0R_PATH", (root / "frei0r").string()},
-                {"MLT_FREI0R_PLUGIN_PATH", (root / "frei0r").string()},
-                {"GST_REGISTRY", (root / "gst-registry.bin").string()}};
-    return e;
+    LinkFolder(STROBANE_MLT_MODULE_DIR, s.root / "mlt-modules", {{"libmltstrobane.so", bin / "libmltstrobane.so"}});
+    LinkFolder(STROBANE_MLT_DATA_DIR, s.root / "mlt-data",
+               {{"strobane", fs::path(STROBANE_BUILD_MLT_DATA) / "strobane"}});
+    fs::create_directories(s.root / "frei0r");
+    fs::create_symlink(bin / "strobane.so", s.root / "frei0r" / "strobane.so");
+    s.environment.mlt = {{"MLT_REPOSITORY", (s.root / "mlt-modules").string()},
+                         {"MLT_DATA", (s.root / "mlt-data").string()}};
+    s.environment.frei0r = {{"FREI0R_PATH", (s.root / "frei0r").string()},
+                            {"MLT_FREI0R_PLUGIN_PATH", (s.root / "frei0r").string()},
+                            {"GST_REGISTRY", (s.root / "gst-registry.bin").string()}};
+    return s;
   }();
-  return environment;
+  return staged.environment;
 }
 
 std::string WriteProfile(const std::string& path, int width, int height, int rateNum, int rateDen, int aspectNum,

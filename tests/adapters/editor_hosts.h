@@ -20,7 +20,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::map<st
 
 // Folders laid out as MLT's module and data folders (every installed module
 // and data file, and the build's MLT module), a frei0r plug-in folder with
-// the build's source, and a GStreamer registry of its own; made once.
+// the build's source, and a GStreamer registry of its own; made once a
+// process.
 struct EditorEnvironment {
   std::map<std::string, std::string> mlt;      // for melt with the producer
   std::map<std::string, std::string> frei0r;   // for ffmpeg, gst-launch-1.0 and melt with frei0r.strobane

@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
+#include "entry/module_object.h"
 #include "mask_test_support.h"
 #include "support/test_host.h"
 
@@ -181,6 +183,54 @@ TEST_F(CompositeTest, LastGroupOfTheLastRowReadsNothingPastTheMask) {
     CompositeArtworkMask(frame.get(), guarded.data(), mask.stride, width, height, 0x3366CC);
     EXPECT_EQ(TopDownBytes(frame.get()), expected) << "width " << width;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Limited to the numeral's region, the blend gives exactly the frame the
+// whole-frame blend gives: at many sizes and aspects, for every numeral.
+TEST_F(CompositeTest, NumeralRegionGivesTheWholeFrameBlendBitForBit) {
+  const HMODULE module = ThisModule().GetNativeModule();
+  struct Size {
+    int32_t width, height;
+  };
+  const Size sizes[] = {{1, 1},   {7, 5},    {17, 9},    {64, 36},   {96, 54},   {161, 90},  {333, 177},
+                        {720, 480}, {720, 486}, {719, 577}, {1024, 1024}, {1280, 720}, {1920, 1080}, {400, 1600}};
+  std::mt19937 random(11);
+  int limited = 0;
+  for (const Size& size : sizes) {
+    for (const char* name : {"two", "three", "four", "five", "six", "seven", "eight"}) {
+      Mask mask(size.width, size.height);
+      ASSERT_EQ(LoadArtworkMask(module, size.width, size.height, name, mask.bytes.data(), kPlacementNumeral), 0);
+      const MaskRegion region = ArtworkMaskRegion(module, size.width, size.height, name, kPlacementNumeral);
+      if (region != MaskRegion{0, 0, size.width, size.height}) ++limited;
+      const TPixReference whole = NewTestFrame(size.width, size.height);
+      FillRandomPixels(whole.get(), random);
+      const TPixReference part = NewTestFrame(size.width, size.height);
+      std::memcpy(part.get()->pixels, whole.get()->pixels, static_cast<size_t>(whole.get()->rowbytes) * size.height);
+      CompositeArtworkMask(whole.get(), mask.bytes.data(), mask.stride, size.width, size.height, 0x2040F0);
+      CompositeArtworkMaskIn(part.get(), mask.bytes.data(), mask.stride, size.width, size.height, 0x2040F0, region);
+      EXPECT_EQ(TopDownBytes(whole.get()), TopDownBytes(part.get())) << name << " at " << size.width << "x" << size.height;
+    }
+  }
+  EXPECT_GT(limited, 80) << "most regions leave part of the frame out";
+}
+
+TEST(ArtworkMaskRegion, WholeFrameWhenThePlacementOrTheImageGivesNoRectangle) {
+  const HMODULE module = ThisModule().GetNativeModule();
+  const MaskRegion whole{0, 0, 320, 240};
+  EXPECT_EQ(ArtworkMaskRegion(module, 320, 240, "splice", kPlacementWholeFrame), whole);
+  EXPECT_EQ(ArtworkMaskRegion(module, 320, 240, "no such image", kPlacementNumeral), whole);
+  EXPECT_EQ(ArtworkMaskRegion(module, 320, 240, nullptr, kPlacementNumeral), whole);
+  // A numeral: 80 % of the height from 10 % down, centred.
+  const MaskRegion four = ArtworkMaskRegion(module, 1920, 1080, "four", kPlacementNumeral);
+  EXPECT_EQ(four.top, 108);
+  EXPECT_EQ(four.bottom, 972);
+  EXPECT_GT(four.left, 0);
+  EXPECT_LT(four.right, 1920);
+  EXPECT_NEAR(four.left + four.right, 1920, 2) << "centred";
 }
 
 }  // namespace

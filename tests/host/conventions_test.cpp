@@ -199,15 +199,16 @@ TEST(Verbose, StagesAndSummaryOffTerminal) {
   std::vector<std::string> lines;
   std::istringstream text(result.err);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 6u) << result.err;
+  ASSERT_EQ(lines.size(), 7u) << result.err;
   EXPECT_TRUE(lines[0].starts_with("module /") && lines[0].ends_with("libstrobane.so")) << lines[0];
   EXPECT_EQ(lines[1],
             "clip: 330 frames at 29.97 fps, 528528 samples at 48000 Hz (timecode seconds: described at 30 fps, "
             "sound made at 48048 Hz)");
-  EXPECT_EQ(lines[2], "writing " + out);
-  EXPECT_EQ(lines[3], "330 frames drawn and written");
-  EXPECT_EQ(lines[4], "528528 samples of sound written");
-  EXPECT_TRUE(lines[5].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[5];
+  EXPECT_EQ(lines[2], "timecode 00:59:49;00 to 00:59:59;29, 01:00:00;00 after the leader");
+  EXPECT_EQ(lines[3], "writing " + out);
+  EXPECT_EQ(lines[4], "330 frames drawn and written");
+  EXPECT_EQ(lines[5], "528528 samples of sound written");
+  EXPECT_TRUE(lines[6].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[6];
 
   const CommandResult still = RunStrobane({"still", folder.File("s.png"), "--time", "1", "--size", "64x36",
                                            "--verbose"});

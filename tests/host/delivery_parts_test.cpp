@@ -7,6 +7,7 @@
 
 #include "host/cli_error.h"
 #include "host/colour_standard.h"
+#include "host/leader_timecode.h"
 #include "host/sound_shape.h"
 #include "host/y4m_writer.h"
 
@@ -33,6 +34,34 @@ TEST(ColourStandardFor, SdByLinesHdAbove) {
     EXPECT_EQ(s.space, c.space) << c.size.height;
     EXPECT_EQ(s.primaries, c.primaries) << c.size.height;
     EXPECT_EQ(s.transfer, AVCOL_TRC_BT709) << c.size.height;
+  }
+}
+
+TEST(LeaderTimecode, LabelsAcrossDroppedMinutes) {
+  struct Case {
+    FrameRate rate;
+    int64_t frames;
+    TimecodeChoice choice;
+    const char* first;
+    const char* last;
+    const char* after;
+  };
+  for (const Case& c : {
+           Case{{24, 1}, 264, {}, "00:59:49:00", "00:59:59:23", "01:00:00:00"},
+           Case{{30000, 1001}, 330, {}, "00:59:49;00", "00:59:59;29", "01:00:00;00"},
+           // Above 99 frames a second the frames take three digits, as FFmpeg writes them.
+           Case{{120000, 1001}, 1320, {}, "00:59:49;000", "00:59:59;119", "01:00:00;000"},
+           Case{{120000, 1001}, 2, {"00:00:59;119", false}, "00:00:59;119", "00:01:00;008", "00:01:00;009"},
+           // 00:01:00;00 and ;01 do not exist: ;29 is followed by ;02.
+           Case{{30000, 1001}, 2, {"00:00:59;29", false}, "00:00:59;29", "00:01:00;02", "00:01:00;03"},
+           Case{{60000, 1001}, 2, {"00:00:59;59", false}, "00:00:59;59", "00:01:00;04", "00:01:00;05"},
+           Case{{30000, 1001}, 2, {"00:00:59:29", true}, "00:00:59:29", "00:01:00:00", "00:01:00:01"},
+           // Midnight: the default start of a leader ending at 00:00:00:00 is the day before.
+           Case{{25, 1}, 275, {"23:59:49:00", false}, "23:59:49:00", "23:59:59:24", "00:00:00:00"}}) {
+    const LeaderTimecode timecode(c.rate, c.frames, c.choice);
+    EXPECT_EQ(timecode.First(), c.first);
+    EXPECT_EQ(timecode.Label(c.frames - 1), c.last) << c.first;
+    EXPECT_EQ(timecode.AfterLeader(), c.after) << c.first;
   }
 }
 

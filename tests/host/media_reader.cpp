@@ -137,6 +137,13 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
     facts.transfer = av_color_transfer_name(par->color_trc) ? av_color_transfer_name(par->color_trc) : "";
     facts.colourRange = av_color_range_name(par->color_range) ? av_color_range_name(par->color_range) : "";
     facts.fieldOrder = par->field_order;
+    if (const AVDictionaryEntry* tc = av_dict_get(stream->metadata, "timecode", nullptr, 0)) facts.timecode = tc->value;
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+      if (input->streams[i]->codecpar->codec_tag == MKTAG('t', 'm', 'c', 'd')) {
+        facts.timecodeTrack = true;
+        if (const AVDictionaryEntry* tc = av_dict_get(input->streams[i]->metadata, "timecode", nullptr, 0))
+          facts.trackTimecode = tc->value;
+      }
     facts.rateNum = stream->avg_frame_rate.num;
     facts.rateDen = stream->avg_frame_rate.den;
   }

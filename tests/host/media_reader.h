@@ -28,6 +28,9 @@ struct VideoFacts {
   int aspectNum = 0, aspectDen = 0;  // sample aspect ratio from the stream or codec parameters
   int rateNum = 0, rateDen = 0;      // average frame rate
   std::string colourSpace, primaries, transfer, colourRange;  // FFmpeg's names: "bt709", "smpte170m", "tv"
+  std::string timecode;              // the video stream's (a .mkv TIMECODE tag), first frame
+  bool timecodeTrack = false;        // a tmcd track (.mov, .mp4)
+  std::string trackTimecode;         // that track's first frame
   int fieldOrder = 0;                // AVFieldOrder: 1 progressive, 0 unknown
   int64_t frames = 0;                // decoded
   double seconds = 0;                // end of the last frame: last pts + one frame
