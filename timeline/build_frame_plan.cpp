@@ -8,6 +8,7 @@ namespace {
 constexpr double kFullTurn = 6.283185307179586;
 
 // Second 0: one entry per slot; null where the frame is black.
+// clang-format off
 constexpr const char* kHeadFrames[] = {
     kArtworkSplice,    nullptr,           nullptr,           nullptr,            // 0-3
     kArtworkRollLength, kArtworkRollLength,                                       // 4-5
@@ -22,6 +23,7 @@ constexpr const char* kHeadFrames[] = {
     kArtworkCrosses,   kArtworkCrosses,                                           // 23-24
     kArtworkUniversal, kArtworkUniversal, kArtworkUniversal,                      // 25-27
 };
+// clang-format on
 constexpr int32_t kHeadFrameSlots = static_cast<int32_t>(sizeof(kHeadFrames) / sizeof(kHeadFrames[0]));
 static_assert(kHeadFrameSlots == 28);
 
