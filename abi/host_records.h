@@ -13,6 +13,8 @@
 struct CueBlipParams;
 
 #pragma pack(push, 1)
+// The offset columns are laid out by hand.
+// clang-format off
 
 // Selector 0.
 struct InitRecord {
@@ -86,6 +88,7 @@ struct AudioBlockRequest {
   LeaderSettings* settings;      //       20   28
 };
 
+// clang-format on
 #pragma pack(pop)
 
 #if defined(__i386__)

@@ -5,14 +5,14 @@
 
 #pragma pack(push, 1)
 struct LeaderSettings {
-  uint32_t wipeColour;        // 0
-  uint32_t backgroundColour;  // 4
-  uint32_t lineColour;        // 8
-  uint32_t targetColour;      // 12
-  uint32_t numeralColour;     // 16
-  uint8_t initialised;        // 20
-  uint8_t cueBlipOnOut;       // 21
-  uint8_t cueBlipOn2;         // 22
+  uint32_t wipeColour;          // 0
+  uint32_t backgroundColour;    // 4
+  uint32_t lineColour;          // 8
+  uint32_t targetColour;        // 12
+  uint32_t numeralColour;       // 16
+  uint8_t initialised;          // 20
+  uint8_t cueBlipOnOut;         // 21
+  uint8_t cueBlipOn2;           // 22
   uint8_t cueBlipAtAllSeconds;  // 23
 };
 #pragma pack(pop)

@@ -12,10 +12,9 @@ namespace {
 
 constexpr int32_t kCoverageLevels = 17;  // 0 to 16 set bits of a 4 x 4 block
 constexpr uint32_t kFullWeight = 255;
-constexpr int32_t kPixelsPerGroup = 8;   // 32 mask bits, four per frame pixel
+constexpr int32_t kPixelsPerGroup = 8;  // 32 mask bits, four per frame pixel
 constexpr int32_t kGroupBytes = 4;
-constexpr int32_t kBytesPerPixel = 4;    // blue, green, red, fourth byte
-
+constexpr int32_t kBytesPerPixel = 4;  // blue, green, red, fourth byte
 
 struct CoverageEntry {
   uint16_t inverse;  // 255 - weight
@@ -110,8 +109,8 @@ void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t strid
       // Set bits of each pixel's four nibbles, summed a byte a pixel: even
       // holds pixels 1, 3, 5, 7 and odd pixels 0, 2, 4, 6 (low byte last pixel).
       const uint32_t even = NibbleCounts(bits0) + NibbleCounts(bits1) + NibbleCounts(bits2) + NibbleCounts(bits3);
-      const uint32_t odd = NibbleCounts(bits0 >> 4) + NibbleCounts(bits1 >> 4) + NibbleCounts(bits2 >> 4) +
-                           NibbleCounts(bits3 >> 4);
+      const uint32_t odd =
+          NibbleCounts(bits0 >> 4) + NibbleCounts(bits1 >> 4) + NibbleCounts(bits2 >> 4) + NibbleCounts(bits3 >> 4);
       for (int32_t i = 0, shift = 28; i < pixels; ++i, shift -= 4, pixel += kBytesPerPixel) {
         const uint32_t k = ((shift & 4) != 0 ? odd >> (shift - 4) : even >> shift) & 0xFFu;
         if (k == 0) continue;

@@ -57,8 +57,12 @@ MaskRegion ArtworkMaskRegion(HMODULE module, int32_t width, int32_t height, cons
   if (!ArtworkImageSize(module, artworkName, imageWidth, imageHeight)) return whole;
   const ArtworkRect rect = ArtworkPlacementRect(width, height, imageWidth, imageHeight, placement);
   // Scratch pixels to the frame pixels holding them, clipped to the frame.
-  const auto down = [](int64_t v) { return static_cast<int32_t>(v >= 0 ? v / kMaskScale : -((-v + kMaskScale - 1) / kMaskScale)); };
-  const auto up = [](int64_t v) { return static_cast<int32_t>(v >= 0 ? (v + kMaskScale - 1) / kMaskScale : -(-v / kMaskScale)); };
+  const auto down = [](int64_t v) {
+    return static_cast<int32_t>(v >= 0 ? v / kMaskScale : -((-v + kMaskScale - 1) / kMaskScale));
+  };
+  const auto up = [](int64_t v) {
+    return static_cast<int32_t>(v >= 0 ? (v + kMaskScale - 1) / kMaskScale : -(-v / kMaskScale));
+  };
   MaskRegion region{down(rect.left), down(rect.top), up(int64_t{rect.left} + rect.width),
                     up(int64_t{rect.top} + rect.height)};
   region.left = std::clamp(region.left, 0, width);
@@ -70,8 +74,8 @@ MaskRegion ArtworkMaskRegion(HMODULE module, int32_t width, int32_t height, cons
 
 int32_t ArtworkMaskStride(int32_t width) { return ((kMaskScale * width + 7) / 8 + 1) & ~1; }
 
-ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_t imageWidth,
-                                 int32_t imageHeight, uint8_t placement) {
+ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_t imageWidth, int32_t imageHeight,
+                                 uint8_t placement) {
   const int32_t canvasWidth = kMaskScale * frameWidth;
   const int32_t canvasHeight = kMaskScale * frameHeight;
   if (placement != kPlacementNumeral || imageHeight == 0) return {0, 0, canvasWidth, canvasHeight};
@@ -84,8 +88,8 @@ ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_
           static_cast<int32_t>(height)};
 }
 
-int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName,
-                        uint8_t* destination, uint8_t placement) {
+int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName, uint8_t* destination,
+                        uint8_t placement) {
   const int32_t canvasWidth = kMaskScale * width;
   const int32_t canvasHeight = kMaskScale * height;
   MemoryDeviceContext scratchContext;
@@ -106,10 +110,9 @@ int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const cha
   GetObjectW(image.get(), sizeof imageInfo, &imageInfo);
   {
     ScopedSelection selection(imageContext.get(), image.get());
-    const ArtworkRect target =
-        ArtworkPlacementRect(width, height, imageInfo.bmWidth, imageInfo.bmHeight, placement);
-    StretchBlt(scratchContext.get(), target.left, target.top, target.width, target.height, imageContext.get(), 0,
-               0, imageInfo.bmWidth, imageInfo.bmHeight, SRCCOPY);
+    const ArtworkRect target = ArtworkPlacementRect(width, height, imageInfo.bmWidth, imageInfo.bmHeight, placement);
+    StretchBlt(scratchContext.get(), target.left, target.top, target.width, target.height, imageContext.get(), 0, 0,
+               imageInfo.bmWidth, imageInfo.bmHeight, SRCCOPY);
   }
 
   BITMAP scratchInfo{};

@@ -25,16 +25,16 @@ struct ArtworkRect {
 
 // Numeral placement keeps the image's own aspect over 80 % of the height,
 // centred; anything else (or an image of no height) covers the whole canvas.
-ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_t imageWidth,
-                                 int32_t imageHeight, uint8_t placement);
+ArtworkRect ArtworkPlacementRect(int32_t frameWidth, int32_t frameHeight, int32_t imageWidth, int32_t imageHeight,
+                                 uint8_t placement);
 
 // Scales the named image of the module's resources onto a one-bit scratch
 // canvas of 4W x 4H pixels and copies the canvas into the destination
 // (4H x stride bytes). The destination is left unwritten when there is no
 // name, no such image or no device context for the image. 0, or
 // resultDrawFailed when the scratch canvas cannot be made.
-int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName,
-                        uint8_t* destination, uint8_t placement);
+int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const char* artworkName, uint8_t* destination,
+                        uint8_t placement);
 
 // Frame pixels [left, right) x [top, bottom), rows counted from the top.
 struct MaskRegion {
@@ -48,8 +48,7 @@ struct MaskRegion {
 // The frame pixels the named image's mask can cover: those under its
 // placement rectangle; the whole frame when the image's size cannot be read.
 // Every mask bit outside it is clear.
-MaskRegion ArtworkMaskRegion(HMODULE module, int32_t width, int32_t height, const char* artworkName,
-                             uint8_t placement);
+MaskRegion ArtworkMaskRegion(HMODULE module, int32_t width, int32_t height, const char* artworkName, uint8_t placement);
 
 // Blends the colour into the frame's W x H pixels in place, each weighted by
 // how many of its 4 x 4 mask bits are set. Reads no byte outside the mask's

@@ -24,14 +24,11 @@ struct BlipEnvelope {
 };
 
 BlipEnvelope MakeBlipEnvelope(const CueBlipParams& params, int32_t samplesPerSecond) {
-  const auto fit = [](int32_t length, int64_t room) {
-    return std::clamp<int64_t>(length, 0, room);
-  };
+  const auto fit = [](int32_t length, int64_t room) { return std::clamp<int64_t>(length, 0, room); };
   BlipEnvelope envelope{};
   envelope.attack = fit(params.attackSamples, samplesPerSecond);
   envelope.sustain = fit(params.sustainSamples, samplesPerSecond - envelope.attack);
-  envelope.release =
-      fit(params.releaseSamples, samplesPerSecond - envelope.attack - envelope.sustain);
+  envelope.release = fit(params.releaseSamples, samplesPerSecond - envelope.attack - envelope.sustain);
   envelope.attackEnd = envelope.attack;
   envelope.sustainEnd = envelope.attackEnd + envelope.sustain;
   envelope.releaseEnd = envelope.sustainEnd + envelope.release;
@@ -40,13 +37,10 @@ BlipEnvelope MakeBlipEnvelope(const CueBlipParams& params, int32_t samplesPerSec
 
 // The tone's phase restarts at every second, so the angle follows from the
 // offset alone and a sample does not depend on where its block began.
-float Tone(int64_t offset, double step) {
-  return static_cast<float>(std::sin(static_cast<double>(offset) * step));
-}
+float Tone(int64_t offset, double step) { return static_cast<float>(std::sin(static_cast<double>(offset) * step)); }
 
 // Writes the samples at offsets [offset, offset + count) of one blip second.
-void RenderBlipSecond(float* out, int64_t offset, int64_t count,
-                      const BlipEnvelope& envelope, double step) {
+void RenderBlipSecond(float* out, int64_t offset, int64_t count, const BlipEnvelope& envelope, double step) {
   const int64_t end = offset + count;
   int64_t o = offset;
   const float attack = static_cast<float>(envelope.attack);
@@ -90,8 +84,7 @@ int32_t RenderCueBlipAudio(const AudioBlockRequest* request) {
   while (remaining > 0) {
     const int64_t count = std::min<int64_t>(remaining, samplesPerSecond - at.offset);
     if (SecondCarriesCueBlip(at.second, flags)) {
-      RenderBlipSecond(out, at.offset, count, envelope,
-                       CueBlipStep(at.second, flags, params.phaseStep));
+      RenderBlipSecond(out, at.offset, count, envelope, CueBlipStep(at.second, flags, params.phaseStep));
     } else {
       std::fill_n(out, count, 0.0f);
     }

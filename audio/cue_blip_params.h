@@ -5,13 +5,13 @@
 #include <cstdint>
 
 struct CueBlipParams {
-  float sampleRate;        // r
+  float sampleRate;  // r
   // Aligned as the host's 32-bit layout has it (offset 8); i386 Linux would
   // otherwise align doubles to 4 and give a 36-byte record.
   alignas(8) double phaseStep;  // radians per sample of a 1000 Hz tone
-  int32_t attackSamples;   // 5 ms
-  int32_t sustainSamples;  // 40 ms
-  int32_t releaseSamples;  // 5 ms
+  int32_t attackSamples;        // 5 ms
+  int32_t sustainSamples;       // 40 ms
+  int32_t releaseSamples;       // 5 ms
   int32_t reserved[3];
 };
 

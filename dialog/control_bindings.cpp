@@ -12,9 +12,7 @@ namespace {
 constexpr float kSixteenBitMaximum = 65535.0f;
 constexpr uint32_t kByteToSixteenBits = 257;
 
-float SwatchChannel(uint32_t byte) {
-  return static_cast<float>(byte * kByteToSixteenBits) / kSixteenBitMaximum;
-}
+float SwatchChannel(uint32_t byte) { return static_cast<float>(byte * kByteToSixteenBits) / kSixteenBitMaximum; }
 
 }  // namespace
 
@@ -38,8 +36,7 @@ void OnSwatchChanged(moxui::UI_ControlChangedMessage*, ColourWordRef colour, con
   dialog->RefreshPreview();
 }
 
-void OnCheckboxChanged(moxui::UI_ControlChangedMessage*, moxui::CountedRef<moxui::UI_Checkbox>& box,
-                       uint8_t& flag) {
+void OnCheckboxChanged(moxui::UI_ControlChangedMessage*, moxui::CountedRef<moxui::UI_Checkbox>& box, uint8_t& flag) {
   if (!box) return;
   flag = box->GetValue() == moxui::kCheckboxChecked ? 1 : 0;
 }

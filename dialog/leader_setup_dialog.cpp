@@ -60,8 +60,8 @@ CountedRef<Control> LeaderSetupDialog::LookupControl(const std::string& identifi
   auto* control = dynamic_cast<Control*>(node.get());
   if (control == nullptr) {
     const moxcore::config::ReplacementValue none;
-    moxcore::config::ThrowError(kTypeErrorLevel, kTypeErrorKey, kTypeErrorArea, kTypeErrorCode, true, none, none,
-                                none, none);
+    moxcore::config::ThrowError(kTypeErrorLevel, kTypeErrorKey, kTypeErrorArea, kTypeErrorCode, true, none, none, none,
+                                none);
   }
   return CountedRef<Control>::Share(control);
 }
@@ -98,7 +98,8 @@ void LeaderSetupDialog::BindControls() {
 
   // A control missing from the layout is simply left unbound.
   cancelButton = LookupControl<moxui::UI_Button>("cancelButton");
-  if (cancelButton) cancelButton->NotifyWhenChanged(ChangeFunction(boost::bind(&LeaderSetupDialog::OnCancelButton, this, _1)));
+  if (cancelButton)
+    cancelButton->NotifyWhenChanged(ChangeFunction(boost::bind(&LeaderSetupDialog::OnCancelButton, this, _1)));
   okButton = LookupControl<moxui::UI_Button>("okButton");
   if (okButton) okButton->NotifyWhenChanged(ChangeFunction(boost::bind(&LeaderSetupDialog::OnOkButton, this, _1)));
 
@@ -108,8 +109,8 @@ void LeaderSetupDialog::BindControls() {
     if (!swatch) continue;
     const ColourWordRef colour{settings, binding.colour};
     swatch->SetValue(SwatchColour(colour.Get()));
-    swatch->NotifyWhenChanged(ChangeFunction(boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey),
-                                                         boost::ref(swatch), this)));
+    swatch->NotifyWhenChanged(ChangeFunction(
+        boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey), boost::ref(swatch), this)));
   }
 
   for (const CheckboxBinding& binding : kCheckboxes) {
@@ -123,8 +124,8 @@ void LeaderSetupDialog::BindControls() {
 
   previewControl = LookupControl<moxui::UI_StaticImage>("previewimage");
   if (previewControl) {
-    previewControl->SetImageSupplyFunction(boost::make_shared<moxui::PictureFunction>(
-        MessageFunctionAdapter<moxui::UI_PictureSupplyMessage>(
+    previewControl->SetImageSupplyFunction(
+        boost::make_shared<moxui::PictureFunction>(MessageFunctionAdapter<moxui::UI_PictureSupplyMessage>(
             boost::bind(&LeaderSetupDialog::SupplyPreviewPicture, this, _1))));
   }
 

@@ -63,8 +63,7 @@ void LeaderSetupDialog::RefreshPreview() {
 
   if (previewBuffer.size >= static_cast<size_t>(width) * kBytesPerPixel * static_cast<size_t>(height) &&
       previewBuffer.memory != nullptr && GetDrawSupplier() != nullptr) {
-    previewPicture.reset(GetDrawSupplier()->NewBufferImage(width, height, width * kBytesPerPixel,
-                                                           moxui::inkwell::kPixelFormatBGRX, previewBuffer.memory,
-                                                           nullptr));
+    previewPicture.reset(GetDrawSupplier()->NewBufferImage(
+        width, height, width * kBytesPerPixel, moxui::inkwell::kPixelFormatBGRX, previewBuffer.memory, nullptr));
   }
 }

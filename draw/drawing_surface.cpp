@@ -43,10 +43,9 @@ ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) : lock_(frame) {
   if (supplier_ == nullptr) return;
   const int32_t rowBytes = lock_.rowBytes();
   // Canvas row 0 is the top of the picture: the frame's last row in memory.
-  canvas_.reset(supplier_->NewBufferCanvas(surface_.pixelWidth, surface_.drawing.height, -rowBytes,
-                                           moxui::inkwell::kPixelFormatBGRX,
-                                           lock_.pixels() + static_cast<ptrdiff_t>(rowBytes) *
-                                                                (surface_.drawing.height - 1)));
+  canvas_.reset(supplier_->NewBufferCanvas(
+      surface_.pixelWidth, surface_.drawing.height, -rowBytes, moxui::inkwell::kPixelFormatBGRX,
+      lock_.pixels() + static_cast<ptrdiff_t>(rowBytes) * (surface_.drawing.height - 1)));
   if (canvas_.get() == nullptr) return;
   canvas_->SetCanvasFlag(true);
 

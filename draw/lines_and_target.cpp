@@ -43,7 +43,7 @@ void DrawLinesAndTarget(const DrawingCanvas& drawing, uint32_t lineColour, uint3
   drawing.canvas->StrokePath(linePen.get(), cross.get());
 
   PenP targetPen(*drawing.supplier, CanvasColourFromWord(targetColour),
-                     FlooredPenWidth(drawing.drawingWidth, kTargetPenDivisor, kMinimumPenWidth));
+                 FlooredPenWidth(drawing.drawingWidth, kTargetPenDivisor, kMinimumPenWidth));
   StrokeCircle(drawing, targetPen, centre, height * kOuterRadius);
   StrokeCircle(drawing, targetPen, centre, height * kInnerRadius);
 }

@@ -44,6 +44,6 @@ void DrawCueMark(const DrawingCanvas& drawing) {
   circle->AddArc({width - kCueMarkOffset * size, kCueMarkOffset * size}, kCueMarkRadius * size, kCircleStart,
                  kCircleSweep);
   PenP pen(*drawing.supplier, CanvasColourFromWord(kNearWhite),
-         FlooredPenWidth(drawing.drawingWidth, kCueMarkPenDivisor, kMinimumCueMarkPen));
+           FlooredPenWidth(drawing.drawingWidth, kCueMarkPenDivisor, kMinimumCueMarkPen));
   drawing.canvas->StrokePath(pen.get(), circle.get());
 }

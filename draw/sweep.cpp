@@ -13,15 +13,15 @@ using moxui::inkwell::PathP;
 using moxui::inkwell::PenP;
 using moxui::inkwell::Point;
 
-constexpr float kPenDivisor = 150.0f;       // canvas units of drawing width per unit of pen width
-constexpr double kMinimumPenWidth = 1.0;    // canvas units
-constexpr float kOutsideOffset = 2.0f;      // canvas units beyond the frame edges
-constexpr float kHalf = 0.5f;               // centre as a fraction of width and height
+constexpr float kPenDivisor = 150.0f;     // canvas units of drawing width per unit of pen width
+constexpr double kMinimumPenWidth = 1.0;  // canvas units
+constexpr float kOutsideOffset = 2.0f;    // canvas units beyond the frame edges
+constexpr float kHalf = 0.5f;             // centre as a fraction of width and height
 constexpr int32_t kFillModeNonZero = 1;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kQuarterTurn = kPi / 2.0;         // radians: the hand starts straight up
-constexpr double kTopRightCorner = kPi / 4.0;      // radians past which each corner is passed
+constexpr double kQuarterTurn = kPi / 2.0;     // radians: the hand starts straight up
+constexpr double kTopRightCorner = kPi / 4.0;  // radians past which each corner is passed
 constexpr double kBottomRightCorner = 3.0 * kPi / 4.0;
 constexpr double kBottomLeftCorner = 5.0 * kPi / 4.0;
 constexpr double kTopLeftCorner = 7.0 * kPi / 4.0;
@@ -39,8 +39,7 @@ void DrawSweep(const DrawingCanvas& drawing, uint32_t wipeColour, double sweepAn
   const float centreY = static_cast<float>(height) * kHalf;
   const Point centre{centreX, centreY};
 
-  PenP pen(*drawing.supplier, CanvasColourFromWord(kBlack),
-           FlooredPenWidth(width, kPenDivisor, kMinimumPenWidth));
+  PenP pen(*drawing.supplier, CanvasColourFromWord(kBlack), FlooredPenWidth(width, kPenDivisor, kMinimumPenWidth));
   BrushP brush(*drawing.supplier, CanvasColourFromWord(wipeColour));
   PathP path(*drawing.supplier);
 

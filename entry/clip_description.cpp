@@ -32,8 +32,8 @@ int32_t DescribeClip(ClipInfoRecord* record) {
   record->word182 = 6;
   auto* block = new CueBlipParams(MakeCueBlipParams(record->sampleRate));
   // 32-bit arithmetic that wraps as the host's does.
-  const uint32_t duration = kLeaderSeconds * static_cast<uint32_t>(record->timeScale) +
-                            static_cast<uint32_t>(record->sampleSize) - 1u;
+  const uint32_t duration =
+      kLeaderSeconds * static_cast<uint32_t>(record->timeScale) + static_cast<uint32_t>(record->sampleSize) - 1u;
   record->duration = static_cast<int32_t>(duration);
   record->flag0 = 1;
   record->flag1 = 1;

@@ -110,13 +110,12 @@ int32_t DispatchSelector(int32_t selector, const HostStdParams* hostParams, intp
 }
 
 extern "C" __attribute__((visibility("default"))) int32_t xImportEntry(int32_t selector,
-                                                                     const HostStdParams* hostParams,
-                                                                     intptr_t index, void* record) {
+                                                                       const HostStdParams* hostParams, intptr_t index,
+                                                                       void* record) {
   // A C++ exception must not unwind into a host that may not be C++: what
   // the dialog toolkit raises becomes a result code here.
   try {
-    return ResultOfWork([&] { return DispatchSelector(selector, hostParams, index, record); },
-                        resultInternalError);
+    return ResultOfWork([&] { return DispatchSelector(selector, hostParams, index, record); }, resultInternalError);
   } catch (...) {
     return resultInternalError;
   }

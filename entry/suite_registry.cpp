@@ -73,9 +73,7 @@ int32_t AcquireCachedSuite(const char* name, int32_t version, const void** suite
   return result;
 }
 
-const TPixCacheSuite* CacheSuite() {
-  return CachedSuite(gCacheSuite, kCacheSuiteName, kTPixCacheSuiteVersion);
-}
+const TPixCacheSuite* CacheSuite() { return CachedSuite(gCacheSuite, kCacheSuiteName, kTPixCacheSuiteVersion); }
 
 const TPixCreatorSuite* CreatorSuite() {
   return CachedSuite(gCreatorSuite, kCreatorSuiteName, kTPixCreatorSuiteVersion);

@@ -1,4 +1,4 @@
-// A host frame buffer for the command: W × H, bgrx, with a pixel aspect.
+// A frame buffer as a host of the module makes it: W × H, bgrx, with a pixel aspect.
 #pragma once
 #include "frames/tpix_holders.h"
 #include "hosting/leader_format.h"

@@ -5,11 +5,11 @@
 
 // Four-character code, first character most significant.
 constexpr uint32_t FourCC(const char (&code)[5]) {
-  return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
-         (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
+  return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) | (uint32_t(uint8_t(code[2])) << 8) |
+         uint32_t(uint8_t(code[3]));
 }
 
-const std::vector<uint8_t>& PluginPropertyList();  // "PIPL" 16000
+const std::vector<uint8_t>& PluginPropertyList();    // "PIPL" 16000
 const std::vector<uint8_t>& ImporterTypeResource();  // "IMPT" 1000
 const std::vector<uint8_t>& FileTypeResource();      // "TYPE" 1000
 

@@ -21,12 +21,12 @@ std::vector<ModuleResource> ModuleResourceTable() {
   const auto& propertyList = PluginPropertyList();
   const auto& importer = ImporterTypeResource();
   const auto& fileType = FileTypeResource();
-  table.push_back(Resource("PIPL", MAKEINTRESOURCEA(kPropertyListId), kLanguageNeutral,
-                           propertyList.data(), propertyList.size()));
-  table.push_back(Resource("IMPT", MAKEINTRESOURCEA(kTypeResourceId), kLanguageEnglishUS,
-                           importer.data(), importer.size()));
-  table.push_back(Resource("TYPE", MAKEINTRESOURCEA(kTypeResourceId), kLanguageEnglishUS,
-                           fileType.data(), fileType.size()));
+  table.push_back(
+      Resource("PIPL", MAKEINTRESOURCEA(kPropertyListId), kLanguageNeutral, propertyList.data(), propertyList.size()));
+  table.push_back(
+      Resource("IMPT", MAKEINTRESOURCEA(kTypeResourceId), kLanguageEnglishUS, importer.data(), importer.size()));
+  table.push_back(
+      Resource("TYPE", MAKEINTRESOURCEA(kTypeResourceId), kLanguageEnglishUS, fileType.data(), fileType.size()));
   for (const EmbeddedFile& file : EmbeddedFiles()) {
     const unsigned char* data = file.begin;
     size_t size = static_cast<size_t>(file.end - file.begin);

@@ -8,6 +8,7 @@ namespace {
 constexpr double kFullTurn = 6.283185307179586;
 
 // Second 0: one entry per slot; null where the frame is black.
+// clang-format off
 constexpr const char* kHeadFrames[] = {
     kArtworkSplice,    nullptr,           nullptr,           nullptr,            // 0-3
     kArtworkRollLength, kArtworkRollLength,                                       // 4-5
@@ -22,6 +23,7 @@ constexpr const char* kHeadFrames[] = {
     kArtworkCrosses,   kArtworkCrosses,                                           // 23-24
     kArtworkUniversal, kArtworkUniversal, kArtworkUniversal,                      // 25-27
 };
+// clang-format on
 constexpr int32_t kHeadFrameSlots = static_cast<int32_t>(sizeof(kHeadFrames) / sizeof(kHeadFrames[0]));
 static_assert(kHeadFrameSlots == 28);
 
@@ -34,8 +36,7 @@ void HeadFrame(int32_t slot, FramePlan& plan) {
   }
 }
 
-void Countdown(int32_t numeral, int32_t slot, double fraction, const LeaderSettings& settings,
-               FramePlan& plan) {
+void Countdown(int32_t numeral, int32_t slot, double fraction, const LeaderSettings& settings, FramePlan& plan) {
   plan.numeral = numeral;
   plan.drawNumeral = 1;
   if (slot != 0 && numeral > 2) {
@@ -71,9 +72,7 @@ FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings)
   const int32_t slot = split.slot;
   const double f = split.fraction;
   switch (second) {
-    case 0:
-      HeadFrame(slot, plan);
-      break;
+    case 0: HeadFrame(slot, plan); break;
     case 1:
       plan.background = slot < 7 ? kBlack : settings.wipeColour;
       if (slot == 27 || slot == 28) {
@@ -103,9 +102,7 @@ FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings)
     case 5:
     case 6:
     case 7:
-    case 8:
-      Countdown(11 - second, slot, f, settings, plan);
-      break;
+    case 8: Countdown(11 - second, slot, f, settings, plan); break;
     case 9:
       if (slot == 0) {
         Countdown(2, slot, f, settings, plan);
@@ -117,9 +114,7 @@ FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings)
       plan.background = kBlack;
       if (slot >= 27 && settings.cueBlipOnOut != 0) plan.drawCueMark = 1;
       break;
-    default:
-      plan.background = kBlack;
-      break;
+    default: plan.background = kBlack; break;
   }
   return plan;
 }

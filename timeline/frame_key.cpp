@@ -9,8 +9,8 @@ constexpr char kFrameKeyTag[] = "LeaderHash";
 
 }  // namespace
 
-bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan& plan,
-                  const TPixRecord& frame, uint32_t pixelAspect) {
+bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan& plan, const TPixRecord& frame,
+                  uint32_t pixelAspect) {
   if (plan.drawSweep != 0) return false;
   KeyHash hash;
   hash.Mix(kFrameKeyTag, sizeof(kFrameKeyTag) - 1);

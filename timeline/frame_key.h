@@ -9,5 +9,5 @@ struct FramePlan;
 struct LeaderSettings;
 
 // False, with the buffer untouched, for a plan that draws a sweep.
-bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan& plan,
-                  const TPixRecord& frame, uint32_t pixelAspect);
+bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan& plan, const TPixRecord& frame,
+                  uint32_t pixelAspect);

@@ -9,8 +9,8 @@ namespace moxcore::utility {
 
 namespace {
 
-constexpr size_t kGranule = 64;      // sizes are rounded up to this
-constexpr size_t kKeptBlocks = 8;    // recycled blocks kept for reuse
+constexpr size_t kGranule = 64;    // sizes are rounded up to this
+constexpr size_t kKeptBlocks = 8;  // recycled blocks kept for reuse
 constexpr std::align_val_t kAlignment{64};
 
 struct Block {

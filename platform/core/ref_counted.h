@@ -38,19 +38,32 @@ template <class T>
 class CountedRef {
  public:
   CountedRef() = default;
-  static CountedRef Adopt(T* object) { CountedRef r; r.object_ = object; return r; }
+  static CountedRef Adopt(T* object) {
+    CountedRef r;
+    r.object_ = object;
+    return r;
+  }
   static CountedRef Share(T* object) {
     if (object) object->AddRef();
     return Adopt(object);
   }
-  CountedRef(const CountedRef& other) : object_(other.object_) { if (object_) object_->AddRef(); }
+  CountedRef(const CountedRef& other) : object_(other.object_) {
+    if (object_) object_->AddRef();
+  }
   CountedRef(CountedRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <class U>
-  CountedRef(const CountedRef<U>& other) : object_(other.get()) { if (object_) object_->AddRef(); }
-  CountedRef& operator=(CountedRef other) noexcept { std::swap(object_, other.object_); return *this; }
+  CountedRef(const CountedRef<U>& other) : object_(other.get()) {
+    if (object_) object_->AddRef();
+  }
+  CountedRef& operator=(CountedRef other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
   ~CountedRef() { reset(); }
 
-  void reset() { if (T* o = std::exchange(object_, nullptr)) o->Release(); }
+  void reset() {
+    if (T* o = std::exchange(object_, nullptr)) o->Release();
+  }
   T* get() const { return object_; }
   T* operator->() const { return object_; }
   T& operator*() const { return *object_; }

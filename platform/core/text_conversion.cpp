@@ -26,7 +26,10 @@ std::u16string UTF8ToUTF16(const std::string& text) {
     bool ok = true;
     for (int k = 1; k <= trail; ++k) {
       const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) { ok = false; break; }
+      if ((next & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       c = (c << 6) | (next & 0x3F);
     }
     if (!ok) {

@@ -30,12 +30,12 @@ typedef struct SuiteBroker {
 } SuiteBroker;
 
 typedef struct TPixCacheSuite {
-  int32_t (*FlushCache)(void);                                  // 0
-  int32_t (*SetBudget)(uint32_t megabytes);                     // 1
-  int32_t (*GetUsage)(uint32_t* megabytes, int32_t* entries);   // 2: megabytes rounded up; either pointer may be null
-  int32_t (*RemoveFrame)(const char* key);                      // 3
-  int32_t (*AddFrame)(const char* key, TPixHandle frame);       // 4: the cache keeps its own copy
-  int32_t (*FindFrame)(const char* key, TPixHandle* frame);     // 5: a found frame carries one reference for the caller
+  int32_t (*FlushCache)(void);                                 // 0
+  int32_t (*SetBudget)(uint32_t megabytes);                    // 1
+  int32_t (*GetUsage)(uint32_t* megabytes, int32_t* entries);  // 2: megabytes rounded up; either pointer may be null
+  int32_t (*RemoveFrame)(const char* key);                     // 3
+  int32_t (*AddFrame)(const char* key, TPixHandle frame);      // 4: the cache keeps its own copy
+  int32_t (*FindFrame)(const char* key, TPixHandle* frame);    // 5: a found frame carries one reference for the caller
 } TPixCacheSuite;
 
 // Format code of a raw data buffer ('@led' as a multi-character constant).
@@ -43,16 +43,16 @@ typedef struct TPixCacheSuite {
 
 typedef struct TPixCreatorSuite {
   // 0: a zeroed frame as tpixNew makes it, with the given pixel aspect.
-  int32_t (*CreateFrame)(TPixHandle* frame, const TRect* bounds, uint32_t aspect);   // 0
+  int32_t (*CreateFrame)(TPixHandle* frame, const TRect* bounds, uint32_t aspect);  // 0
   // 1: a new frame of the source's bounds and aspect holding a copy of its pixels.
-  int32_t (*CloneFrame)(TPixHandle source, TPixHandle* frame);                       // 1
+  int32_t (*CloneFrame)(TPixHandle source, TPixHandle* frame);  // 1
   // 2: a buffer whose data memory (record offset 24) holds at least 'bytes'
   // bytes; the other arguments are the host's (2, kRawBufferFormat, 1, 1, 1, 1).
   // The buffer is a one-row frame of ceil(bytes / 4) pixels (rowbytes a
   // multiple of 16); its memory is not cleared but filled with 0xA5.
   // On failure every one of the three leaves the handle null.
-  int32_t (*CreateRawBuffer)(TPixHandle* buffer, int32_t kind, uint32_t format,
-                             int32_t a, int32_t b, int32_t c, int32_t d, uint32_t bytes);
+  int32_t (*CreateRawBuffer)(TPixHandle* buffer, int32_t kind, uint32_t format, int32_t a, int32_t b, int32_t c,
+                             int32_t d, uint32_t bytes);
 } TPixCreatorSuite;
 
 // Standard parameters: HostStdParams -> services (offset 8) -> utility

@@ -27,7 +27,7 @@ typedef struct __attribute__((packed)) TPixRecord {
 typedef TPixRecord* TPixHandle;
 
 // Packed pixel aspect: numerator in the high 16 bits, denominator in the low.
-#define TPIX_ASPECT(num, den) ((((uint32_t)(num)) << 16) | ((uint32_t)(den) & 0xFFFFu))
+#define TPIX_ASPECT(num, den) ((((uint32_t)(num)) << 16) | ((uint32_t)(den)&0xFFFFu))
 #define TPIX_SQUARE_PIXELS TPIX_ASPECT(1, 1)
 
 // A new W x H frame in 'bgrx' with one reference; null when bounds are
@@ -55,13 +55,13 @@ TPIX_API int32_t tpixStraightCopy(TPixHandle source, TPixHandle destination);
 TPIX_API int32_t tpixLiveCount(void);  // frame buffers alive (raw buffers included)
 
 typedef struct TPixCounters {
-  int64_t created;      // frames and raw buffers made
-  int64_t fills;        // tpixFillRect calls
-  int64_t copies;       // tpixStraightCopy calls
-  int64_t cacheFinds;   // FindFrame calls
-  int64_t cacheHits;    // FindFrame calls that found a frame
-  int64_t cacheAdds;    // AddFrame calls
-  int64_t rawBuffers;   // CreateRawBuffer successes
+  int64_t created;     // frames and raw buffers made
+  int64_t fills;       // tpixFillRect calls
+  int64_t copies;      // tpixStraightCopy calls
+  int64_t cacheFinds;  // FindFrame calls
+  int64_t cacheHits;   // FindFrame calls that found a frame
+  int64_t cacheAdds;   // AddFrame calls
+  int64_t rawBuffers;  // CreateRawBuffer successes
 } TPixCounters;
 TPIX_API void tpixGetCounters(TPixCounters* out);
 TPIX_API void tpixResetCounters(void);

@@ -50,9 +50,7 @@ bool CreationFails() {
   return false;
 }
 
-int64_t AlignedRowBytes(int64_t width) {
-  return (4 * width + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-}
+int64_t AlignedRowBytes(int64_t width) { return (4 * width + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
 
 PixelMemory Allocate(size_t bytes) {
   // aligned_alloc wants a multiple of the alignment; rows already are one.
@@ -96,7 +94,8 @@ TPixBuffer* CreateFrame(const TRect& bounds, Fill fill) {
 }
 
 TPixBuffer* CreateRawBuffer(uint32_t bytes) {
-  const int32_t width = static_cast<int32_t>(std::min<uint64_t>((uint64_t{bytes} + 3) / 4, std::numeric_limits<int32_t>::max()));
+  const int32_t width =
+      static_cast<int32_t>(std::min<uint64_t>((uint64_t{bytes} + 3) / 4, std::numeric_limits<int32_t>::max()));
   const TRect bounds{0, 0, width, 1};
   TPixBuffer* buffer = CreateFrame(bounds, Fill::kPattern);
   if (buffer != nullptr) counters.rawBuffers.fetch_add(1);
@@ -158,9 +157,7 @@ void* tpixGetPixels(TPixHandle frame) { return frame != nullptr ? frame->pixels 
 
 int32_t tpixGetRowbytes(TPixHandle frame) { return frame != nullptr ? frame->rowbytes : 0; }
 
-uint32_t tpixGetPixelAspectRatio(TPixHandle frame) {
-  return frame != nullptr ? BufferOf(frame)->aspect.load() : 0;
-}
+uint32_t tpixGetPixelAspectRatio(TPixHandle frame) { return frame != nullptr ? BufferOf(frame)->aspect.load() : 0; }
 
 void tpixSetPixelAspectRatio(TPixHandle frame, uint32_t packed) {
   if (frame != nullptr) BufferOf(frame)->aspect.store(packed);
@@ -180,9 +177,9 @@ void tpixGetCounters(TPixCounters* out) {
 }
 
 void tpixResetCounters(void) {
-  for (auto* counter : {&tpix::counters.created, &tpix::counters.fills, &tpix::counters.copies,
-                        &tpix::counters.cacheFinds, &tpix::counters.cacheHits,
-                        &tpix::counters.cacheAdds, &tpix::counters.rawBuffers}) {
+  for (auto* counter :
+       {&tpix::counters.created, &tpix::counters.fills, &tpix::counters.copies, &tpix::counters.cacheFinds,
+        &tpix::counters.cacheHits, &tpix::counters.cacheAdds, &tpix::counters.rawBuffers}) {
     counter->store(0);
   }
 }

@@ -35,7 +35,8 @@ inline void CopyBitSpan(uint8_t* row, const uint8_t* from, int64_t first, int64_
     const uint8_t mask = SpanMask(b, first, end);
     row[b] = static_cast<uint8_t>((row[b] & ~mask) | (from[b] & mask));
   }
-  if (lastByte > firstByte + 1) std::memcpy(row + firstByte + 1, from + firstByte + 1, static_cast<size_t>(lastByte - firstByte - 1));
+  if (lastByte > firstByte + 1)
+    std::memcpy(row + firstByte + 1, from + firstByte + 1, static_cast<size_t>(lastByte - firstByte - 1));
 }
 
 }  // namespace gdi

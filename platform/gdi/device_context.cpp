@@ -94,12 +94,9 @@ int WINAPI GetObjectW(HANDLE handle, int bufferSize, LPVOID buffer) {
 HGDIOBJ WINAPI GetStockObject(int which) {
   ObjectTable& table = ObjectTable::Instance();
   switch (which) {
-    case WHITE_BRUSH:
-      return table.whiteBrush();
-    case BLACK_BRUSH:
-      return table.blackBrush();
-    default:
-      return nullptr;
+    case WHITE_BRUSH: return table.whiteBrush();
+    case BLACK_BRUSH: return table.blackBrush();
+    default: return nullptr;
   }
 }
 

@@ -10,9 +10,7 @@ DWORD WINAPI GdiTestBitmapAllocatedBytes(HBITMAP handle) {
   return bitmap && bitmap->bits() ? static_cast<DWORD>(bitmap->byteCount()) : 0;
 }
 
-DWORD WINAPI GdiTestLiveObjectCount(void) {
-  return static_cast<DWORD>(gdi::ObjectTable::Instance().LiveCount());
-}
+DWORD WINAPI GdiTestLiveObjectCount(void) { return static_cast<DWORD>(gdi::ObjectTable::Instance().LiveCount()); }
 
 void WINAPI GdiTestFailNthCompatibleDC(DWORD n) { gdi::FailNthCreation(gdi::Creation::kDeviceContext, n); }
 void WINAPI GdiTestFailNthCreateBitmap(DWORD n) { gdi::FailNthCreation(gdi::Creation::kBitmap, n); }

@@ -20,8 +20,8 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
     gdi::ResourceKey typeKey;
     typeKey.isId = true;
     typeKey.id = kBitmapType;
-    auto found = gdi::ResourceRegistry::Instance().Find(instance, typeKey, *nameKey,
-                                                        MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    auto found =
+        gdi::ResourceRegistry::Instance().Find(instance, typeKey, *nameKey, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     if (!found) return nullptr;
     std::unique_ptr<gdi::Bitmap> bitmap = gdi::DecodeOneBitBmp(found->data, found->size);
     if (!bitmap) return nullptr;

@@ -8,8 +8,8 @@
 
 extern "C" {
 
-BOOL WINAPI StretchBlt(HDC destinationDc, int x, int y, int width, int height, HDC sourceDc, int sourceX,
-                       int sourceY, int sourceWidth, int sourceHeight, DWORD rasterOperation) {
+BOOL WINAPI StretchBlt(HDC destinationDc, int x, int y, int width, int height, HDC sourceDc, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD rasterOperation) {
   if (rasterOperation != SRCCOPY) return FALSE;
   gdi::Bitmap* destination = gdi::SelectedBitmap(destinationDc);
   gdi::Bitmap* source = gdi::SelectedBitmap(sourceDc);
@@ -20,8 +20,8 @@ BOOL WINAPI StretchBlt(HDC destinationDc, int x, int y, int width, int height, H
       int64_t{sourceY} + sourceHeight > source->height()) {
     return FALSE;
   }
-  const bool clippedAway = width == 0 || height == 0 || x >= destination->width() ||
-                           y >= destination->height() || int64_t{x} + width <= 0 || int64_t{y} + height <= 0;
+  const bool clippedAway = width == 0 || height == 0 || x >= destination->width() || y >= destination->height() ||
+                           int64_t{x} + width <= 0 || int64_t{y} + height <= 0;
   if (clippedAway || destination->stock) return TRUE;
   try {
     uint8_t* bits = destination->WritableBits();

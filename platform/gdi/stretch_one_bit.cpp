@@ -113,8 +113,8 @@ class RowBuilder {
   std::vector<uint8_t> combined_;
   std::vector<uint8_t> unpacked_;
   std::vector<int32_t> zeros_;
-  int64_t cellBase_;  // column of cells_[0], a multiple of 8
-  std::vector<uint8_t> cells_;  // one byte a destination column, 0 outside the clipped span
+  int64_t cellBase_;             // column of cells_[0], a multiple of 8
+  std::vector<uint8_t> cells_;   // one byte a destination column, 0 outside the clipped span
   std::vector<uint8_t> packed_;  // a destination row
 };
 
@@ -150,14 +150,14 @@ void StretchOneBit(const ConstBitPlane& source, const PixelRect& from, const Bit
 
   const std::vector<SourceSpan> rows = MapStretchAxis(from.height, to.height, firstRow - to.y, endRow - to.y);
   RowBuilder builder(source, from, firstColumn, endColumn,
-                     MapStretchAxis(from.width, to.width, firstColumn - to.x, endColumn - to.x),
-                     to.width < from.width, destination.stride);
+                     MapStretchAxis(from.width, to.width, firstColumn - to.x, endColumn - to.x), to.width < from.width,
+                     destination.stride);
   const uint8_t* built = nullptr;
   for (size_t k = 0; k < rows.size(); ++k) {
     // Rows that come from the same source rows are the same row.
     if (k == 0 || !(rows[k] == rows[k - 1])) built = builder.Build(rows[k]);
-    uint8_t* row = destination.bits + static_cast<size_t>(firstRow + static_cast<int64_t>(k)) *
-                                          static_cast<size_t>(destination.stride);
+    uint8_t* row = destination.bits +
+                   static_cast<size_t>(firstRow + static_cast<int64_t>(k)) * static_cast<size_t>(destination.stride);
     CopyBitSpan(row, built, firstColumn, endColumn);
   }
 }

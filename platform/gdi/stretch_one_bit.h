@@ -27,7 +27,7 @@ struct ConstBitPlane {
 struct PixelRect {
   int32_t x;
   int32_t y;
-  int32_t width;  // > 0
+  int32_t width;   // > 0
   int32_t height;  // > 0
 };
 

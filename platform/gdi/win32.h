@@ -104,13 +104,11 @@ STROBANE_WIN32_API HGDIOBJ WINAPI GetStockObject(int which);
 
 // Bitmaps: one plane of one bit a pixel only; rows padded to 16 bits, top row
 // first, most significant bit leftmost, 1 = white.
-STROBANE_WIN32_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
-                                               const void* bits);
+STROBANE_WIN32_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 STROBANE_WIN32_API LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG byteCount, LPVOID bits);
 STROBANE_WIN32_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-STROBANE_WIN32_API BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
-                                          int sourceX, int sourceY, int sourceWidth, int sourceHeight,
-                                          DWORD rasterOperation);
+STROBANE_WIN32_API BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                                          int sourceY, int sourceWidth, int sourceHeight, DWORD rasterOperation);
 STROBANE_WIN32_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
 // Modules and their resources.

@@ -123,8 +123,8 @@ void BufferCanvas::DrawImage(const ImageInterface* image, const Rect& destinatio
   });
 }
 
-void BufferCanvas::DrawText(const char* utf8, Point origin, float pixelSize, const ColorRGBA& colour,
-                            TextAlign align, bool bold) {
+void BufferCanvas::DrawText(const char* utf8, Point origin, float pixelSize, const ColorRGBA& colour, TextAlign align,
+                            bool bold) {
   if (utf8 == nullptr || !(pixelSize > 0.0f)) return;
   Draw([&](cairo_t* cr) {
     SelectFont(cr, pixelSize, bold);

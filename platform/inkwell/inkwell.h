@@ -78,8 +78,8 @@ class CanvasInterface : public virtual RefCountedInterface {
   virtual void SetCanvasFlag(bool flag) = 0;  // antialiasing on
   // For painting user interfaces.
   virtual void DrawImage(const ImageInterface* image, const Rect& destination) = 0;
-  virtual void DrawText(const char* utf8, Point origin, float pixelSize, const ColorRGBA& colour,
-                        TextAlign align, bool bold) = 0;  // origin: left/centre/right of the baseline
+  virtual void DrawText(const char* utf8, Point origin, float pixelSize, const ColorRGBA& colour, TextAlign align,
+                        bool bold) = 0;  // origin: left/centre/right of the baseline
   virtual float MeasureText(const char* utf8, float pixelSize, bool bold) = 0;
 };
 
@@ -88,13 +88,12 @@ class SupplierInterface {
   virtual ~SupplierInterface() = default;
   // Draws straight into caller-owned memory; rowBytes may be negative.
   // Null when the arguments cannot make a canvas.
-  virtual CanvasInterface* NewBufferCanvas(int32_t width, int32_t height, int32_t rowBytes,
-                                           int32_t pixelFormat, void* firstRow) = 0;
+  virtual CanvasInterface* NewBufferCanvas(int32_t width, int32_t height, int32_t rowBytes, int32_t pixelFormat,
+                                           void* firstRow) = 0;
   virtual PenInterface* NewPen(const ColorRGBA& colour, float width) = 0;
   virtual BrushInterface* NewBrush(const ColorRGBA& colour) = 0;
-  virtual ImageInterface* NewBufferImage(int32_t width, int32_t height, int32_t rowBytes,
-                                         int32_t pixelFormat, const void* firstRow,
-                                         RefCountedInterface* owner) = 0;
+  virtual ImageInterface* NewBufferImage(int32_t width, int32_t height, int32_t rowBytes, int32_t pixelFormat,
+                                         const void* firstRow, RefCountedInterface* owner) = 0;
   virtual PathInterface* NewPath() = 0;
 };
 
@@ -107,7 +106,9 @@ class SharedPImpl {
  public:
   SharedPImpl() = default;
   explicit SharedPImpl(T* adopted) : object_(adopted) {}
-  SharedPImpl(const SharedPImpl& other) : object_(other.object_) { if (object_) object_->AddRef(); }
+  SharedPImpl(const SharedPImpl& other) : object_(other.object_) {
+    if (object_) object_->AddRef();
+  }
   SharedPImpl& operator=(const SharedPImpl& other) {
     if (other.object_) other.object_->AddRef();
     reset();
@@ -141,8 +142,7 @@ class PenP : public SharedPImpl<PenInterface> {
 
 class BrushP : public SharedPImpl<BrushInterface> {
  public:
-  BrushP(SupplierInterface& supplier, const ColorRGBA& colour)
-      : SharedPImpl(supplier.NewBrush(colour)) {}
+  BrushP(SupplierInterface& supplier, const ColorRGBA& colour) : SharedPImpl(supplier.NewBrush(colour)) {}
 };
 
 class ImageP : public SharedPImpl<ImageInterface> {

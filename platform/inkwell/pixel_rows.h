@@ -9,7 +9,7 @@ namespace moxui::inkwell {
 struct PixelRows {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t rowBytes = 0;    // from one picture row to the next, may be negative
+  int32_t rowBytes = 0;         // from one picture row to the next, may be negative
   uint8_t* firstRow = nullptr;  // picture row 0, the top
 
   uint8_t* Row(int32_t row) const { return firstRow + static_cast<ptrdiff_t>(rowBytes) * row; }

@@ -31,12 +31,8 @@ void RecordedPath::Replay(cairo_t* cr) const {
   cairo_new_path(cr);
   for (const PathCommand& command : commands_) {
     switch (command.kind) {
-      case PathCommand::Kind::kMoveTo:
-        cairo_move_to(cr, command.a, command.b);
-        break;
-      case PathCommand::Kind::kLineTo:
-        cairo_line_to(cr, command.a, command.b);
-        break;
+      case PathCommand::Kind::kMoveTo: cairo_move_to(cr, command.a, command.b); break;
+      case PathCommand::Kind::kLineTo: cairo_line_to(cr, command.a, command.b); break;
       case PathCommand::Kind::kArc: {
         const double start = command.d * kRadiansPerDegree;
         const double end = (static_cast<double>(command.d) + command.e) * kRadiansPerDegree;
@@ -51,9 +47,7 @@ void RecordedPath::Replay(cairo_t* cr) const {
         if (std::fabs(command.e) >= kFullTurnDegrees) cairo_close_path(cr);
         break;
       }
-      case PathCommand::Kind::kClose:
-        cairo_close_path(cr);
-        break;
+      case PathCommand::Kind::kClose: cairo_close_path(cr); break;
       case PathCommand::Kind::kRect:
         cairo_rectangle(cr, command.a, command.b, static_cast<double>(command.c) - command.a,
                         static_cast<double>(command.d) - command.b);

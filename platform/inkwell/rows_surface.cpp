@@ -13,12 +13,11 @@ constexpr size_t kBytesPerPixel = 4;
 
 RowsSurface::RowsSurface(const RowsPlan& plan) : rows_(plan.rows) {
   switch (plan.binding) {
-    case RowsBinding::kRejected:
-      return;
+    case RowsBinding::kRejected: return;
     case RowsBinding::kInPlace:
       flipped_ = plan.flipped;
-      surface_ = CheckedSurface(cairo_image_surface_create_for_data(plan.lowestRow, CAIRO_FORMAT_RGB24,
-                                                                    rows_.width, rows_.height, plan.stride));
+      surface_ = CheckedSurface(cairo_image_surface_create_for_data(plan.lowestRow, CAIRO_FORMAT_RGB24, rows_.width,
+                                                                    rows_.height, plan.stride));
       return;
     case RowsBinding::kShadowed:
       shadowed_ = true;

@@ -80,8 +80,7 @@ CountedRef<UI_Checkbox> UI_Checkbox::Create(std::string text) {
 
 UI_Size UI_Checkbox::ContentSize(const TextMetrics& metrics) const {
   const float textWidth = metrics.Width(DisplayText(text_), false);
-  return {kCheckboxBox + (textWidth > 0 ? kCheckboxGap + textWidth : 0),
-          std::max(kCheckboxBox, metrics.LineHeight())};
+  return {kCheckboxBox + (textWidth > 0 ? kCheckboxGap + textWidth : 0), std::max(kCheckboxBox, metrics.LineHeight())};
 }
 
 void UI_Checkbox::Operate() { OperateTo(value_ == kCheckboxChecked ? kCheckboxUnchecked : kCheckboxChecked); }
@@ -91,9 +90,7 @@ void UI_Checkbox::OperateTo(CheckboxValue value) {
   SendChanged();
 }
 
-CountedRef<UI_StaticImage> UI_StaticImage::Create() {
-  return CountedRef<UI_StaticImage>::Adopt(new UI_StaticImage());
-}
+CountedRef<UI_StaticImage> UI_StaticImage::Create() { return CountedRef<UI_StaticImage>::Adopt(new UI_StaticImage()); }
 
 inkwell::ImageP UI_StaticImage::RequestImage() const {
   if (!supply_ || !*supply_) return {};

@@ -43,8 +43,8 @@ class Painter {
  public:
   Painter(inkwell::SupplierInterface& supplier, DialogPicture& picture)
       : supplier_(supplier),
-        canvas_(supplier.NewBufferCanvas(picture.width, picture.height, picture.RowBytes(),
-                                         inkwell::kPixelFormatBGRX, picture.pixels.data())) {
+        canvas_(supplier.NewBufferCanvas(picture.width, picture.height, picture.RowBytes(), inkwell::kPixelFormatBGRX,
+                                         picture.pixels.data())) {
     if (canvas_) canvas_->SetCanvasFlag(true);
   }
 
@@ -53,8 +53,8 @@ class Painter {
   void Window(const UI_Dialog& view, float width, float height) {
     Fill({0, 0, width, height}, kWindowBackground);
     Fill({0, 0, width, kTitleBarHeight}, kTitleBar);
-    canvas_->DrawText(DisplayText(view.GetTitle()).c_str(), {width / 2, kTitleBarHeight / 2 + 4},
-                      kTextPixelSize, kTitleText, TextAlign::kCenter, true);
+    canvas_->DrawText(DisplayText(view.GetTitle()).c_str(), {width / 2, kTitleBarHeight / 2 + 4}, kTextPixelSize,
+                      kTitleText, TextAlign::kCenter, true);
   }
 
   void Node(const UI_Node& node) {
@@ -94,7 +94,9 @@ class Painter {
     canvas_->StrokePath(pen.get(), path.get());
   }
 
-  float Baseline(const Rect& r) const { return std::round(r.top + (r.bottom - r.top - kLineHeight) / 2 + kBaselineFromTop); }
+  float Baseline(const Rect& r) const {
+    return std::round(r.top + (r.bottom - r.top - kLineHeight) / 2 + kBaselineFromTop);
+  }
 
   void Text(const std::string& key, Point origin, TextAlign align, const ColorRGBA& colour, bool bold = false) {
     canvas_->DrawText(DisplayText(key).c_str(), origin, kTextPixelSize, colour, align, bold);
@@ -108,8 +110,8 @@ class Painter {
     const float width = canvas_->MeasureText(header.c_str(), kTextPixelSize, true);
     Fill({r.left + kGroupHeaderIndent - 4, r.top, r.left + kGroupHeaderIndent + width + 4, r.top + kLineHeight},
          kWindowBackground);
-    canvas_->DrawText(header.c_str(), {r.left + kGroupHeaderIndent, r.top + kBaselineFromTop}, kTextPixelSize,
-                      kText, TextAlign::kLeft, true);
+    canvas_->DrawText(header.c_str(), {r.left + kGroupHeaderIndent, r.top + kBaselineFromTop}, kTextPixelSize, kText,
+                      TextAlign::kLeft, true);
   }
 
   void StaticText(const UI_StaticText& text, const Rect& r) {
@@ -156,8 +158,8 @@ class Painter {
     const bool accept = button.GetRole() == ButtonRole::kAccept;
     Fill(r, accept ? kAcceptFace : kControlFace);
     Outline(r, kControlEdge, 1);
-    Text(button.GetTitle(), {(r.left + r.right) / 2, Baseline(r)}, TextAlign::kCenter,
-         accept ? kTitleText : kText, accept);
+    Text(button.GetTitle(), {(r.left + r.right) / 2, Baseline(r)}, TextAlign::kCenter, accept ? kTitleText : kText,
+         accept);
   }
 
   inkwell::SupplierInterface& supplier_;
@@ -194,8 +196,7 @@ DialogPicture PaintDialog(const UI_Dialog& view, inkwell::SupplierInterface& sup
 }
 
 bool WriteDialogPng(const DialogPicture& picture, const std::string& path) {
-  return inkwell::WriteBgrxPng(path.c_str(), picture.pixels.data(), picture.width, picture.height,
-                               picture.RowBytes());
+  return inkwell::WriteBgrxPng(path.c_str(), picture.pixels.data(), picture.width, picture.height, picture.RowBytes());
 }
 
 }  // namespace moxui

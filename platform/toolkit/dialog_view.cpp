@@ -79,9 +79,7 @@ void UI_DialogViewContainer::Accept() {
   if (!view_->IsClosed()) view_->CloseWithResponse(kResponseAccepted);
 }
 
-UI_ControlView* UI_DialogViewContainer::ControlAt(float x, float y) const {
-  return DeepestControlAt(*view_, x, y);
-}
+UI_ControlView* UI_DialogViewContainer::ControlAt(float x, float y) const { return DeepestControlAt(*view_, x, y); }
 
 CountedRef<UI_Dialog> UI_Dialog::Create() { return CountedRef<UI_Dialog>::Adopt(new UI_Dialog()); }
 
@@ -95,9 +93,7 @@ void UI_Dialog::CloseWithResponse(UI_DialogViewContainer::Response response) {
 
 bool UI_Dialog::HandlePostClosed(const UI_DialogViewContainer::Response&) { return false; }
 
-CountedRef<UI_LoomDialog> UI_LoomDialog::Create() {
-  return CountedRef<UI_LoomDialog>::Adopt(new UI_LoomDialog());
-}
+CountedRef<UI_LoomDialog> UI_LoomDialog::Create() { return CountedRef<UI_LoomDialog>::Adopt(new UI_LoomDialog()); }
 
 bool UI_LoomDialog::HandlePostClosed(const UI_DialogViewContainer::Response& response) {
   if (!postClosed_ || !*postClosed_) return false;

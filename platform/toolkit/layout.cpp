@@ -75,8 +75,8 @@ void ArrangeRow(UI_Node& node, const UI_Rect& content, const moxui::TextMetrics&
   for (size_t i = 0; i < children.size(); ++i) {
     float width = natural[i].width;
     if (children[i]->Layout().horizontal == HorizontalAlign::kFill && fillers > 0) {
-      width = Clamp(width + spare / static_cast<float>(fillers), width,
-                    std::max(width, children[i]->Layout().maxWidth));
+      width =
+          Clamp(width + spare / static_cast<float>(fillers), width, std::max(width, children[i]->Layout().maxWidth));
     }
     total += width - natural[i].width;
     widths.push_back(width);

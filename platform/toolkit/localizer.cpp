@@ -20,9 +20,8 @@ Localizer& Localizer::Get() {
 std::string Localizer::GetLocalizedUTF8(const std::string& key) const {
   if (key.compare(0, kKeyPrefix.size(), kKeyPrefix) != 0) return key;
   const size_t equals = key.find('=');
-  const std::string path = key.substr(kKeyPrefix.size(), equals == std::string::npos
-                                                             ? std::string::npos
-                                                             : equals - kKeyPrefix.size());
+  const std::string path =
+      key.substr(kKeyPrefix.size(), equals == std::string::npos ? std::string::npos : equals - kKeyPrefix.size());
   {
     std::lock_guard lock(mutex_);
     if (auto it = translations_.find(path); it != translations_.end()) return it->second;

@@ -61,8 +61,8 @@ const std::map<std::string, VerticalAlign> kVertical = {{"align_top", VerticalAl
                                                         {"align_bottom", VerticalAlign::kBottom},
                                                         {"align_fill", VerticalAlign::kFill}};
 const std::map<std::string, moxui::TextAlignment> kTextAlignment = {{"left", moxui::TextAlignment::kLeft},
-                                                                     {"center", moxui::TextAlignment::kCenter},
-                                                                     {"right", moxui::TextAlignment::kRight}};
+                                                                    {"center", moxui::TextAlignment::kCenter},
+                                                                    {"right", moxui::TextAlignment::kRight}};
 
 using Apply = std::function<void(UI_Node&, const LoomProperty&)>;
 
@@ -87,8 +87,7 @@ const std::map<std::string, Apply>& Properties() {
          n.Layout().verticalSpacing = Number(p);
        }},
       {"canResize", [](UI_Node& n, const LoomProperty& p) { As<UI_Dialog>(n, p).SetCanResize(Flag(p)); }},
-      {"resizeChildren",
-       [](UI_Node& n, const LoomProperty& p) { As<UI_Dialog>(n, p).SetResizeChildren(Flag(p)); }},
+      {"resizeChildren", [](UI_Node& n, const LoomProperty& p) { As<UI_Dialog>(n, p).SetResizeChildren(Flag(p)); }},
       {"name", [](UI_Node& n, const LoomProperty& p) { As<UI_GroupBox>(n, p).SetName(Text(p)); }},
       {"headerType",
        [](UI_Node& n, const LoomProperty& p) {
@@ -96,9 +95,7 @@ const std::map<std::string, Apply>& Properties() {
          As<UI_GroupBox>(n, p).SetHeaderType(Text(p));
        }},
       {"textAlignment",
-       [](UI_Node& n, const LoomProperty& p) {
-         As<UI_StaticText>(n, p).SetTextAlignment(Choice(p, kTextAlignment));
-       }},
+       [](UI_Node& n, const LoomProperty& p) { As<UI_StaticText>(n, p).SetTextAlignment(Choice(p, kTextAlignment)); }},
       {"text",
        [](UI_Node& n, const LoomProperty& p) {
          if (auto* t = dynamic_cast<UI_StaticText*>(&n)) return t->SetText(Text(p));

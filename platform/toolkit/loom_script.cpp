@@ -66,8 +66,7 @@ class Lexer {
       token.kind = TokenKind::kName;
       while (offset_ < text_.size() && IsNamePart(text_[offset_])) token.text.push_back(Advance());
     } else {
-      throw LoomScriptError(position_.line, position_.column,
-                            std::string("unexpected character '") + c + "'");
+      throw LoomScriptError(position_.line, position_.column, std::string("unexpected character '") + c + "'");
     }
     return token;
   }
@@ -150,7 +149,8 @@ class Parser {
   LoomDocument Document() {
     LoomDocument document;
     while (current_.kind != TokenKind::kEnd) document.layouts.push_back(Layout());
-    if (document.layouts.empty()) throw LoomScriptError(current_.at.line, current_.at.column, "no layout in the script");
+    if (document.layouts.empty())
+      throw LoomScriptError(current_.at.line, current_.at.column, "no layout in the script");
     return document;
   }
 
@@ -167,8 +167,7 @@ class Parser {
     return lookahead_;
   }
   [[noreturn]] void Fail(const std::string& expected) {
-    throw LoomScriptError(current_.at.line, current_.at.column,
-                          "expected " + expected + ", found " + Found(current_));
+    throw LoomScriptError(current_.at.line, current_.at.column, "expected " + expected + ", found " + Found(current_));
   }
   static std::string Found(const Token& t) {
     if (t.kind == TokenKind::kName) return "'" + t.text + "'";
@@ -244,8 +243,7 @@ class Parser {
         property.value.kind = LoomValue::Kind::kWord;
         property.value.text = current_.text;
         break;
-      default:
-        Fail("a value after '" + property.name + " ='");
+      default: Fail("a value after '" + property.name + " ='");
     }
     Shift();
     return property;

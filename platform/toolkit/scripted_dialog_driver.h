@@ -32,7 +32,9 @@ class ScriptedAction {
 
   Kind GetKind() const { return kind_; }
   const std::string& Identifier() const { return identifier_; }
-  bool IsPickerAnswer() const { return kind_ == Kind::kPickColour || kind_ == Kind::kKeepColour || kind_ == Kind::kCancelPicker; }
+  bool IsPickerAnswer() const {
+    return kind_ == Kind::kPickColour || kind_ == Kind::kKeepColour || kind_ == Kind::kCancelPicker;
+  }
 
  private:
   friend class ScriptedDialogDriver;

@@ -20,8 +20,7 @@ std::string ReadAll(std::istream& script) {
 
 }  // namespace
 
-UI_Loom::UI_Loom(const std::u16string& baseName, moxui::inkwell::SupplierInterface* supplier,
-                 moxui::UI_Node* parent)
+UI_Loom::UI_Loom(const std::u16string& baseName, moxui::inkwell::SupplierInterface* supplier, moxui::UI_Node* parent)
     : baseName_(baseName), supplier_(supplier), parent_(parent) {}
 
 UI_Loom::~UI_Loom() { UI_Loom::Destruction(); }
