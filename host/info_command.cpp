@@ -15,6 +15,7 @@ const char* OnOff(uint8_t flag) { return flag ? "on" : "off"; }
 
 int RunInfo(const Command& command) {
   LoadedClip clip = LoadClip(command);
+  SaveSettingsChoice(command, clip);
   const ClipSession& session = *clip.session;
   const ClipDescription& d = session.description();
   const LeaderFormat& f = session.format();

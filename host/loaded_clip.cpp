@@ -21,8 +21,11 @@ LoadedClip LoadClip(const Command& command) {
     // The dialog opens over the settings in effect.
     if (window) RunSetupDialogOver(entry, settings, window);
   });
-  if (command.settings.saveTo) SaveSettingsFile(*command.settings.saveTo, clip.session->settings());
   return clip;
+}
+
+void SaveSettingsChoice(const Command& command, const LoadedClip& clip) {
+  if (command.settings.saveTo) SaveSettingsFile(*command.settings.saveTo, clip.session->settings());
 }
 
 }  // namespace strobane_cli

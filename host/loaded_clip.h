@@ -14,7 +14,11 @@ struct LoadedClip {
   std::unique_ptr<ClipSession> session;
 };
 
-// Also writes --save-settings. Throws Failure.
+// Throws Failure.
 LoadedClip LoadClip(const Command& command);
+
+// Writes --save-settings, if given. A command calls it once its own checks
+// have passed, so that a refused command leaves no settings file behind.
+void SaveSettingsChoice(const Command& command, const LoadedClip& clip);
 
 }  // namespace strobane_cli

@@ -143,6 +143,7 @@ int RunRender(const Command& command) {
                  timecode.AfterLeader() + " after the leader");
   // Asked before the watcher takes the signals, so ^C at the question stops at once.
   ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
+  SaveSettingsChoice(command, clip);
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   // Before any thread of ours or FFmpeg's starts, so that each leaves the

@@ -7,9 +7,10 @@
 namespace strobane_cli {
 
 int RunSetup(const Command& command) {
-  // Loading the clip opens the dialog and, once it is accepted, writes the
-  // record; a cancelled dialog raises before anything is written.
+  // Loading the clip opens the dialog; a cancelled dialog raises there,
+  // before the record is written.
   const LoadedClip clip = LoadClip(command);
+  SaveSettingsChoice(command, clip);
   return kExitSuccess;
 }
 

@@ -71,6 +71,7 @@ int RunStill(const Command& command) {
     time = {clipRate.timeScale, static_cast<int32_t>(*command.stillFrame * clipRate.sampleSize)};
   }
   ConfirmOverwrite(ExistingNames({command.output}), command.overwrite, TerminalPrompt());
+  SaveSettingsChoice(command, clip);
   const InterruptWatcher interrupts;
   TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());

@@ -45,11 +45,16 @@ TEST_P(ExistingOutput, KeptReplacedOrAsked) {
 
   EXPECT_EQ(result.exitCode, c.replaced ? 0 : 1) << result.err;
   const std::string content = ReadText(out);
-  if (c.replaced) EXPECT_EQ(content.substr(1, 3), "PNG") << "replaced by the new frame";
-  else EXPECT_EQ(content, "keep me") << "left as it was";
+  if (c.replaced) {
+    EXPECT_EQ(content.substr(1, 3), "PNG") << "replaced by the new frame";
+  } else {
+    EXPECT_EQ(content, "keep me") << "left as it was";
+  }
   const bool asked = result.err.find("' already exists. Overwrite? [y/N] ") != std::string::npos;
   EXPECT_EQ(asked, c.asked) << result.err;
-  if (*c.message) EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  if (*c.message) {
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
   if (!c.terminal && !c.replaced) {
     EXPECT_EQ(result.err, "strobane: '" + out + "' " + c.message + "\n") << "one line";
   }
@@ -74,6 +79,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A PNG sequence is an existing output when any of its files exists; none
 // of them is touched when it is refused.
+// A command refused by its own checks writes no settings file either.
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> args;  // "out" stands for the output in the scratch folder
+  const char* output;
+  bool outputExists;
+  const char* message;  // why it is refused
+};
+
+class RefusedCommand : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCommand, SavesNoSettings) {
+  const RefusedCase& c = GetParam();
+  ScratchFolder folder(std::string("refused-") + c.name);
+  const std::string settings = folder.File("chosen.settings");
+  std::vector<std::string> args;
+  const std::string out = folder.File(c.output);
+  for (const std::string& arg : c.args) args.push_back(arg == "out" ? out : arg);
+  if (c.outputExists) std::ofstream(out, std::ios::binary) << "keep me";
+  args.insert(args.end(), {"--save-settings", settings, "--wipe", "#102030"});
+  const CommandResult result = RunStrobane(args);
+
+  EXPECT_NE(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  EXPECT_FALSE(std::ifstream(settings).good()) << "settings written by a refused command";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedCommand,
+    ::testing::Values(
+        RefusedCase{"still_kept_output", {"still", "out", "--time", "7.6", "--size", "64x36", "-n"}, "f.png", true,
+                    "not overwritten"},
+        RefusedCase{"still_time_past_end", {"still", "out", "--time", "11", "--size", "64x36"}, "f.png", false,
+                    "outside the leader"},
+        RefusedCase{"still_frame_past_end", {"still", "out", "--frame", "5000", "--size", "64x36"}, "f.png", false,
+                    "past the end"},
+        RefusedCase{"render_kept_output", {"render", "out", "--size", "64x36", "-n"}, "a.mov", true,
+                    "not overwritten"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
 TEST(ExistingSequence, AnyFrameCounts) {
   ScratchFolder folder("overwrite-sequence");
   std::ofstream(folder.File("0100.png"), std::ios::binary) << "keep me";
