@@ -1,13 +1,9 @@
 #include "host/raw_frame_writer.h"
 
-#include <unistd.h>
-
 #include <cstring>
-#include <optional>
 
-#include "host/output_pipe.h"
+#include "host/byte_stream_writer.h"
 #include "host/picture_converter.h"
-#include "host/staged_file.h"
 #include "host/value_parsers.h"
 
 namespace strobane_cli {
@@ -34,39 +30,13 @@ class RawPreparer : public PicturePreparer {
   FrameSize size_;
 };
 
-class RawFrameWriter : public MediaWriter {
+class RawFrameWriter : public ByteStreamWriter {
  public:
-  RawFrameWriter(const OutputTarget& target, const LeaderFormat& format) : target_(target), format_(format) {
-    if (target.kind == OutputKind::kRawFile) {
-      staged_.emplace(target.path);
-      descriptor_ = staged_->descriptor();
-    } else {
-      EnlargePipe(descriptor_);
-    }
-  }
-
-  bool wantsPictures() const override { return true; }
-  bool wantsSound() const override { return false; }
-  std::unique_ptr<PicturePreparer> NewPreparer() const override { return std::make_unique<RawPreparer>(format_.size); }
-
-  void WritePicture(int64_t, PreparedPicture picture) override {
-    if (!picture.repeat) last_ = std::move(picture.bytes);
-    WriteFully(descriptor_, last_.data(), last_.size(), Name());
-  }
-  void WriteSound(const float*, size_t) override {}
-  void Finish(const std::function<void()>& beforeCommit) override {
-    beforeCommit();
-    if (staged_) staged_->Commit();
-  }
+  RawFrameWriter(const OutputTarget& target, const LeaderFormat& format) : ByteStreamWriter(target), size_(format.size) {}
+  std::unique_ptr<PicturePreparer> NewPreparer() const override { return std::make_unique<RawPreparer>(size_); }
 
  private:
-  std::string Name() const { return target_.path.empty() ? "standard output" : "'" + target_.path + "'"; }
-
-  OutputTarget target_;
-  LeaderFormat format_;
-  std::optional<StagedFile> staged_;
-  int descriptor_ = STDOUT_FILENO;
-  std::vector<uint8_t> last_;
+  FrameSize size_;
 };
 
 class NothingPreparer : public PicturePreparer {

@@ -1,16 +1,12 @@
 #include "host/y4m_writer.h"
 
-#include <unistd.h>
-
 #include <cstring>
-#include <functional>
-#include <optional>
+#include <string>
 #include <vector>
 
+#include "host/byte_stream_writer.h"
 #include "host/cli_error.h"
-#include "host/output_pipe.h"
 #include "host/picture_converter.h"
-#include "host/staged_file.h"
 
 namespace strobane_cli {
 namespace {
@@ -48,46 +44,18 @@ class Y4mPreparer : public PicturePreparer {
   PictureConverter converter_;
 };
 
-class Y4mWriter : public MediaWriter {
+class Y4mWriter : public ByteStreamWriter {
  public:
-  Y4mWriter(const OutputTarget& target, const LeaderFormat& format) : target_(target), format_(format) {
-    if (format.size.width % 2 != 0 || format.size.height % 2 != 0)
-      throw UsageError("size " + std::to_string(format.size.width) + "x" + std::to_string(format.size.height) +
-                       ": Y4M (4:2:0) needs an even width and height");
-    if (target.kind == OutputKind::kY4mFile) {
-      staged_.emplace(target.path);
-      descriptor_ = staged_->descriptor();
-    } else {
-      EnlargePipe(descriptor_);
-    }
+  Y4mWriter(const OutputTarget& target, const LeaderFormat& format) : ByteStreamWriter(target), format_(format) {
     const std::string header = Y4mHeader(format);
-    WriteFully(descriptor_, header.data(), header.size(), Name());
+    WriteBytes(header.data(), header.size());
   }
-
-  bool wantsPictures() const override { return true; }
-  bool wantsSound() const override { return false; }
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
     return std::make_unique<Y4mPreparer>(format_.size, format_.aspect);
   }
-  // A repeat is the frame before it again, mark and planes.
-  void WritePicture(int64_t, PreparedPicture picture) override {
-    if (!picture.repeat) last_ = std::move(picture.bytes);
-    WriteFully(descriptor_, last_.data(), last_.size(), Name());
-  }
-  void WriteSound(const float*, size_t) override {}
-  void Finish(const std::function<void()>& beforeCommit) override {
-    beforeCommit();
-    if (staged_) staged_->Commit();
-  }
 
  private:
-  std::string Name() const { return target_.path.empty() ? "standard output" : "'" + target_.path + "'"; }
-
-  OutputTarget target_;
   LeaderFormat format_;
-  std::optional<StagedFile> staged_;
-  int descriptor_ = STDOUT_FILENO;
-  std::vector<uint8_t> last_;
 };
 
 }  // namespace
@@ -106,6 +74,10 @@ std::string Y4mHeader(const LeaderFormat& format) {
 }
 
 std::unique_ptr<MediaWriter> OpenY4mWriter(const OutputTarget& target, const LeaderFormat& format) {
+  // Before the output is staged, so that a refusal leaves nothing behind.
+  if (format.size.width % 2 != 0 || format.size.height % 2 != 0)
+    throw UsageError("size " + std::to_string(format.size.width) + "x" + std::to_string(format.size.height) +
+                     ": Y4M (4:2:0) needs an even width and height");
   return std::make_unique<Y4mWriter>(target, format);
 }
 
