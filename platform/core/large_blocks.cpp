@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -28,22 +29,26 @@ constexpr size_t kAlignment = 16;
 
 size_t Rounded(size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
 
-// Large blocks are mapped on huge-page boundaries and offered huge pages: a
-// 2 MiB page is one fault instead of 512, and one TLB entry.
+// Large blocks start on a huge-page boundary and their whole huge pages are
+// offered as such: a 2 MiB page is one fault instead of 512, and one TLB
+// entry. The tail stays in small pages, so a block costs no more memory than
+// its size.
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kPage = 4096;
 
-size_t MappedSize(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
+size_t MappedSize(size_t size) { return (size + kPage - 1) / kPage * kPage; }
 
 uint8_t* MapBlock(size_t size) {
+  if (size > SIZE_MAX - 2 * kHugePage) return nullptr;
   const size_t mapped = MappedSize(size);
   void* area = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return nullptr;
   auto* start = static_cast<uint8_t*>(area);
-  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-  const size_t head = (kHugePage - address % kHugePage) % kHugePage;
+  const size_t head = (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
   if (head > 0) munmap(start, head);
   if (kHugePage - head > 0) munmap(start + head + mapped, kHugePage - head);
-  madvise(start + head, mapped, MADV_HUGEPAGE);
+  const size_t huge = mapped / kHugePage * kHugePage;
+  if (huge > 0) madvise(start + head, huge, MADV_HUGEPAGE);
   return start + head;
 }
 
