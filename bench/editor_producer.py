@@ -53,7 +53,7 @@ def main():
     # thread; its default (one a core) draws ahead on worker threads of its
     # own while frames are asked in order.
     producers = (("strobane threads=1", ["strobane:", "threads=1"]),
-                 (f"strobane threads={CORES}", ["strobane:"]),
+                 (f"strobane threads=0 ({CORES})", ["strobane:"]),
                  ("count", ["count", f"out={FRAMES - 1}"]))
     cases = []
     for mlt_threads in (1, CORES):

@@ -32,7 +32,6 @@ using strobane_hosting::LeaderClock;
 using strobane_hosting::PixelAspect;
 
 constexpr char kOrderProperty[] = "strobane.order";
-constexpr char kThreadsProperty[] = "threads";
 constexpr uint64_t kCachedFrames = 8;
 constexpr int kDefaultFrequency = 48000;
 constexpr int kDefaultChannels = 2;
@@ -174,16 +173,7 @@ void BoundFrameCache(mlt_profile profile) {
   tpixCacheSetBudget(std::max(wanted, seen));
 }
 
-// Threads that draw ahead during playback: the property, else one a core.
-int ThreadsAsked(mlt_properties properties) {
-  if (mlt_properties_get(properties, kThreadsProperty) != nullptr)
-    return mlt_properties_get_int(properties, kThreadsProperty);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int threads) {
-  // One thread (or none) draws each picture in MLT's thread when asked.
-  const int workers = threads > 1 ? threads : 0;
+std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
   std::lock_guard lock(state.readAheadTurn);
   if (!state.readAhead || state.readAhead->workers() != workers) {
     // A few pictures ahead, enough to keep every worker busy.
@@ -294,7 +284,9 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     order->recipe = RecipeAt(producer);
     order->position = position;
     order->fps = mlt_producer_get_fps(producer);
-    order->readAhead = ReadAheadFor(*StateOf(producer), ThreadsAsked(MLT_PRODUCER_PROPERTIES(producer)));
+    order->readAhead = ReadAheadFor(
+        *StateOf(producer), ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer),
+                                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_properties_set_int(properties, "progressive", 1);
     mlt_properties_set_int(properties, "width", order->recipe.format.size.width);
