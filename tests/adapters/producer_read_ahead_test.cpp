@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,16 +38,12 @@ struct Image {
 
 class ProducerReadAhead : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // No modules from a repository: the producer is made directly.
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "strobane-read-ahead-modules";
-    std::filesystem::create_directories(empty);
-    repository_ = mlt_factory_init(empty.c_str());
-  }
-  static void TearDownTestSuite() { mlt_factory_close(); }
+  // No repository of modules: the producer is made directly, and needs
+  // only MLT's memory pool.
+  static void SetUpTestSuite() { mlt_pool_init(); }
+  static void TearDownTestSuite() { mlt_pool_close(); }
 
   void SetUp() override {
-    ASSERT_NE(repository_, nullptr);
     profile_ = mlt_profile_init(nullptr);
     ASSERT_NE(profile_, nullptr);
     profile_->width = kWidth;
@@ -104,11 +99,8 @@ class ProducerReadAhead : public ::testing::Test {
     }
   }
 
-  static mlt_repository repository_;
   mlt_profile profile_ = nullptr;
 };
-
-mlt_repository ProducerReadAhead::repository_ = nullptr;
 
 std::vector<Step> InOrder(int first, int count, mlt_image_format format = mlt_image_rgba) {
   std::vector<Step> steps;
