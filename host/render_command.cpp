@@ -110,6 +110,11 @@ std::string ClipStageLine(const ClipSession& session) {
   return line;
 }
 
+std::string PlanStageLine(const MemoryPlan& plan) {
+  return "threads: " + std::to_string(plan.threads) + ", up to " + std::to_string(plan.window) +
+         " frames in flight, frame cache " + std::to_string(plan.cacheBytes >> 20) + " MiB";
+}
+
 std::string OutputName(const OutputTarget& target) {
   if (target.kind == OutputKind::kNull || target.kind == OutputKind::kNullConvert) return "nothing";
   return target.path.empty() ? "standard output" : target.path;
@@ -127,8 +132,8 @@ int RunRender(const Command& command) {
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
-                                     target.kind, command.threads, cores);
+  const MemoryPlan plan =
+      PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
@@ -138,6 +143,7 @@ int RunRender(const Command& command) {
   const ClipDescription& description = session.description();
   progress.Stage("module " + clip.module->path());
   progress.Stage(ClipStageLine(session));
+  progress.Stage(PlanStageLine(plan));
   const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
   progress.Stage("timecode " + timecode.First() + " to " + timecode.Label(description.frameCount - 1) + ", " +
                  timecode.AfterLeader() + " after the leader");

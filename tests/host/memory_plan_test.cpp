@@ -8,7 +8,7 @@
 
 namespace {
 
-using strobane_cli::FramesPerThread;
+using strobane_cli::CostsOf;
 using strobane_cli::kDefaultMemoryBudget;
 using strobane_cli::MemoryPlan;
 using strobane_cli::OutputKind;
@@ -30,7 +30,7 @@ class MemoryPlans : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(MemoryPlans, FitTheBudget) {
   const PlanCase& c = GetParam();
-  const MemoryPlan plan = PlanMemory(c.budget, c.size, c.kind, c.requested, c.cores);
+  const MemoryPlan plan = PlanMemory(c.budget, c.size, c.kind, "prores", c.requested, c.cores);
   EXPECT_GE(plan.threads, c.minThreads);
   EXPECT_LE(plan.threads, c.maxThreads);
   EXPECT_GT(plan.window, plan.threads) << "at least one finished frame may wait";
@@ -41,7 +41,7 @@ TEST_P(MemoryPlans, FitTheBudget) {
   // Unless one thread alone is over it, or the user chose the threads,
   // what the plan lets run stays inside the budget.
   if (c.requested == 0 && plan.threads > 1) {
-    const uint64_t used = plan.cacheBytes + static_cast<uint64_t>(plan.threads) * FramesPerThread(c.kind) * frame +
+    const uint64_t used = plan.cacheBytes + static_cast<uint64_t>(plan.threads) * CostsOf(c.size, c.kind, "prores").perThread +
                           static_cast<uint64_t>(plan.window - plan.threads) * frame;
     EXPECT_LE(used, c.budget);
   }
