@@ -49,6 +49,24 @@ inline uint32_t ReadGroup(const uint8_t* bytes, const uint8_t* end) {
   return word;
 }
 
+// 64 mask bits, which must all exist, in the order of two ReadGroup calls.
+inline uint64_t ReadPair(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return __builtin_bswap64(word);
+}
+
+// Fully covered pixels: the blend at full weight leaves nothing of the
+// frame's colour; the fourth byte is kept as the blend keeps it.
+inline void FillCovered(uint8_t* pixel, int32_t count, uint32_t fullPixel) {
+  for (int32_t i = 0; i < count; ++i, pixel += kBytesPerPixel) {
+    uint32_t value;
+    std::memcpy(&value, pixel, sizeof value);
+    value = (value & 0xFF000000u) | fullPixel;
+    std::memcpy(pixel, &value, sizeof value);
+  }
+}
+
 // The set bits of each even nibble of 'bits' (bits 0-3, 8-11, ...), each
 // in its own byte: four rows' sums (at most 16) stay in their bytes.
 inline uint32_t NibbleCounts(uint32_t bits) {
@@ -75,8 +93,8 @@ void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t strid
   if (top >= bottom || first >= right) return;
   const std::array<CoverageEntry, kCoverageLevels> table = BuildCoverageTable(colour);
   const CoverageEntry& whole = table[kCoverageLevels - 1];
-  const uint8_t full[3] = {static_cast<uint8_t>(whole.blue >> 8), static_cast<uint8_t>(whole.green >> 8),
-                           static_cast<uint8_t>(whole.red >> 8)};
+  const uint32_t fullPixel = static_cast<uint32_t>(whole.blue >> 8) | static_cast<uint32_t>(whole.green >> 8) << 8 |
+                             static_cast<uint32_t>(whole.red >> 8) << 16;
   const int32_t rowBytes = tpixGetRowbytes(frame);
   // Output row 0, the top of the picture, is the frame's last row in memory.
   uint8_t* outputRow =
@@ -90,6 +108,25 @@ void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t strid
     const uint8_t* const row3 = row2 + stride;
     for (int32_t x = first, offset = first / kPixelsPerGroup * kGroupBytes; x < right;
          x += kPixelsPerGroup, offset += kGroupBytes) {
+      // Two groups at once where both lie whole inside the mask and the
+      // frame: most of a numeral's rectangle is either empty or fully inked.
+      if (x + 2 * kPixelsPerGroup <= right && row3 + offset + 2 * kGroupBytes <= maskEnd) {
+        const uint64_t pair0 = ReadPair(row0 + offset);
+        const uint64_t pair1 = ReadPair(row1 + offset);
+        const uint64_t pair2 = ReadPair(row2 + offset);
+        const uint64_t pair3 = ReadPair(row3 + offset);
+        if ((pair0 | pair1 | pair2 | pair3) == 0) {
+          x += kPixelsPerGroup;
+          offset += kGroupBytes;
+          continue;
+        }
+        if ((pair0 & pair1 & pair2 & pair3) == ~uint64_t{0}) {
+          FillCovered(outputRow + static_cast<std::ptrdiff_t>(kBytesPerPixel) * x, 2 * kPixelsPerGroup, fullPixel);
+          x += kPixelsPerGroup;
+          offset += kGroupBytes;
+          continue;
+        }
+      }
       const uint32_t bits0 = ReadGroup(row0 + offset, maskEnd);
       const uint32_t bits1 = ReadGroup(row1 + offset, maskEnd);
       const uint32_t bits2 = ReadGroup(row2 + offset, maskEnd);
@@ -98,12 +135,7 @@ void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t strid
       const int32_t pixels = width - x < kPixelsPerGroup ? width - x : kPixelsPerGroup;
       uint8_t* pixel = outputRow + static_cast<std::ptrdiff_t>(kBytesPerPixel) * x;
       if ((bits0 & bits1 & bits2 & bits3) == 0xFFFFFFFFu && pixels == kPixelsPerGroup) {
-        // Eight fully covered pixels: the blend leaves nothing of the frame.
-        for (int32_t i = 0; i < kPixelsPerGroup; ++i, pixel += kBytesPerPixel) {
-          pixel[0] = full[0];
-          pixel[1] = full[1];
-          pixel[2] = full[2];
-        }
+        FillCovered(pixel, kPixelsPerGroup, fullPixel);
         continue;
       }
       // Set bits of each pixel's four nibbles, summed a byte a pixel: even

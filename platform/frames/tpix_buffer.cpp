@@ -52,11 +52,9 @@ bool CreationFails() {
 
 int64_t AlignedRowBytes(int64_t width) { return (4 * width + kRowAlignment - 1) / kRowAlignment * kRowAlignment; }
 
-PixelMemory Allocate(size_t bytes) {
-  // aligned_alloc wants a multiple of the alignment; rows already are one.
-  const size_t rounded = (bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-  return PixelMemory(static_cast<uint8_t*>(std::aligned_alloc(kRowAlignment, rounded)));
-}
+// Row starts stay 16-byte aligned: rows are whole multiples of that and the
+// blocks start on it.
+PixelMemory Allocate(size_t bytes) { return PixelMemory(bytes); }
 
 TPixBuffer* Create(const TRect& bounds, int64_t rowBytes, size_t byteSize, Fill fill) {
   if (CreationFails()) return nullptr;

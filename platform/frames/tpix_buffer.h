@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/large_blocks.h"
 #include "frames/tpix.h"
 
 namespace tpix {
 
-struct FreeDeleter {
-  void operator()(uint8_t* memory) const { std::free(memory); }
-};
-using PixelMemory = std::unique_ptr<uint8_t, FreeDeleter>;
+using PixelMemory = platform_memory::Block;
 
 struct TPixBuffer {
   TPixRecord record;  // first member: a handle is the address of the buffer

@@ -16,10 +16,9 @@ uint8_t* Bitmap::WritableBits() {
     // Zeroed by writing, not by calloc: calloc's untouched zero pages would
     // each take a copy-on-write fault when the stretch reads a row and then
     // writes it, and every such fault interrupts all the process's cores.
-    // (aligned_alloc, which compilers do not fold with the memset into calloc).
-    constexpr size_t kAlignment = 16;
-    const size_t bytes = ((byteCount() ? byteCount() : 1) + kAlignment - 1) / kAlignment * kAlignment;
-    bits_.reset(static_cast<uint8_t*>(std::aligned_alloc(kAlignment, bytes)));
+    // A recycled block has its pages already.
+    const size_t bytes = byteCount() ? byteCount() : 1;
+    bits_ = platform_memory::Block(bytes);
     if (bits_) std::memset(bits_.get(), 0, bytes);
   }
   return bits_.get();

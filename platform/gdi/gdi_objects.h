@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/large_blocks.h"
 #include "gdi/win32.h"
 
 namespace gdi {
@@ -42,13 +43,10 @@ class Bitmap : public Object {
   DeviceContext* selectedInto = nullptr;  // guarded by the object table's mutex
 
  private:
-  struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
   int32_t width_;
   int32_t height_;
   int32_t stride_;
-  std::unique_ptr<uint8_t, FreeDeleter> bits_;
+  platform_memory::Block bits_;
 };
 
 // Row bytes of a one-bit bitmap: whole 16-bit words.

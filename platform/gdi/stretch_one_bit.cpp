@@ -51,8 +51,17 @@ class RowBuilder {
         unpacked_(static_cast<size_t>(sourceBytes_) * 8),
         zeros_(shrinking ? static_cast<size_t>(from.width) + 1 : 0),
         cellBase_(firstColumn & ~int64_t{7}),
-        cells_(static_cast<size_t>(((endColumn + 7) & ~int64_t{7}) - cellBase_)),
-        packed_(static_cast<size_t>(destinationStride)) {}
+        cells_(static_cast<size_t>(((endColumn + 7) & ~int64_t{7}) - cellBase_) + kRunSlack),
+        packed_(static_cast<size_t>(destinationStride)) {
+    if (shrinking_) return;
+    for (const SourceSpan& column : columns_) {
+      if (!runs_.empty() && runs_.back().source == column.first) {
+        ++runs_.back().length;
+      } else {
+        runs_.push_back({column.first, 1});
+      }
+    }
+  }
 
   const uint8_t* Build(const SourceSpan& rows) {
     Unpack(CombineRows(rows));
@@ -60,7 +69,15 @@ class RowBuilder {
     uint8_t* cells = cells_.data() + (firstColumn_ - cellBase_);
     const size_t count = columns_.size();
     if (!shrinking_) {
-      for (size_t k = 0; k < count; ++k) cells[k] = pixels[columns_[k].first];
+      // Each source pixel fills its run of columns, eight cells a store;
+      // what a store writes past its run the next one overwrites, and past
+      // the span lands in the slack, outside the bits copied out.
+      uint8_t* out = cells;
+      for (const ColumnRun& run : runs_) {
+        const uint64_t value = pixels[run.source] * 0x0101010101010101ULL;
+        for (int32_t done = 0; done < run.length; done += 8) std::memcpy(out + done, &value, sizeof value);
+        out += run.length;
+      }
     } else {
       // Zeros counted up to each pixel: a span keeps ink when it holds none.
       int32_t* zeros = zeros_.data();
@@ -102,11 +119,19 @@ class RowBuilder {
     for (int32_t b = 0; b < sourceBytes_; ++b) std::memcpy(out + 8 * b, &kExpand[bytes[b]], 8);
   }
 
+  // Columns in a row that come from the same source pixel.
+  struct ColumnRun {
+    int32_t source;
+    int32_t length;
+  };
+  static constexpr size_t kRunSlack = 8;
+
   ConstBitPlane source_;
   PixelRect from_;
   int64_t firstColumn_;
   int64_t endColumn_;
   std::vector<SourceSpan> columns_;
+  std::vector<ColumnRun> runs_;  // when magnifying
   bool shrinking_;
   int32_t sourceByte_;
   int32_t sourceBytes_;
