@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "host/cli_error.h"
+#include "host/encoder_pool.h"
 #include "host/picture_converter.h"
 #include "host/sound_shape.h"
 #include "host/staged_file.h"
@@ -92,38 +93,36 @@ class ConvertingPreparer : public PicturePreparer {
   PictureConverter converter_;
 };
 
-// Converts and encodes each frame on the worker's thread with an encoder of
-// its own: for encoders whose every packet stands alone, so that a worker
-// costs one picture and one encoder's scratch, and nothing waits but packets.
+// Converts each frame on the worker's thread and encodes it there with an
+// encoder from the shared pool: for encoders whose every packet stands
+// alone, so that what waits for the writer is packets, not pictures.
 class EncodingPreparer : public PicturePreparer {
  public:
   EncodingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
-                   std::shared_ptr<PicturePool> pool, AvCodecContextPtr encoder)
-      : converter_(size, aspect, layout, std::move(pool)), encoder_(std::move(encoder)) {}
+                   std::shared_ptr<PicturePool> pool, std::shared_ptr<EncoderPool> encoders)
+      : converter_(size, aspect, layout, std::move(pool)), encoders_(std::move(encoders)) {}
 
   PreparedPicture Prepare(TPixHandle frame) override {
+    const AvFramePtr picture = converter_.Convert(frame);
     PreparedPicture prepared;
-    {
-      const AvFramePtr picture = converter_.Convert(frame);
-      // Rising, as encoders expect; the writer gives the packet its frame's time.
-      picture->pts = sent_++;
-      if (const int error = avcodec_send_frame(encoder_.get(), picture.get()); error < 0) throw EncoderFailure(error);
-    }
     prepared.packet.reset(av_packet_alloc());
     if (!prepared.packet) throw Failure("out of memory");
-    if (const int error = avcodec_receive_packet(encoder_.get(), prepared.packet.get()); error < 0)
-      throw EncoderFailure(error);
+    EncoderPool::Lease encoder = encoders_->Take();
+    picture->pts = encoder.NextTime();
+    if (const int error = avcodec_send_frame(encoder.get(), picture.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
+    if (const int error = avcodec_receive_packet(encoder.get(), prepared.packet.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
     return prepared;
   }
 
  private:
-  Failure EncoderFailure(int error) const {
-    return Failure(std::string("the ") + encoder_->codec->name + " encoder failed: " + AvErrorText(error));
+  static Failure EncoderFailure(const AVCodecContext* encoder, int error) {
+    return Failure(std::string("the ") + encoder->codec->name + " encoder failed: " + AvErrorText(error));
   }
 
   PictureConverter converter_;
-  AvCodecContextPtr encoder_;
-  int64_t sent_ = 0;
+  std::shared_ptr<EncoderPool> encoders_;
 };
 
 class ContainerWriter : public MediaWriter {
@@ -144,6 +143,8 @@ class ContainerWriter : public MediaWriter {
     // and a repeated frame's packet is the packet of the frame it repeats.
     encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
     if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
+    if (encodeOnWorkers_)
+      encoders_ = std::make_shared<EncoderPool>(threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, 1); });
     lastPacket_.reset(av_packet_alloc());
     if (audioCodec != nullptr) OpenAudio(audioCodec);
     OpenOutput();
@@ -154,8 +155,7 @@ class ContainerWriter : public MediaWriter {
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
     if (encodeOnWorkers_)
-      return std::make_unique<EncodingPreparer>(format_.size, format_.aspect, Layout(), pictures_,
-                                                NewVideoEncoder(video_->codec, 1));
+      return std::make_unique<EncodingPreparer>(format_.size, format_.aspect, Layout(), pictures_, encoders_);
     return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout(), pictures_);
   }
 
@@ -365,6 +365,7 @@ class ContainerWriter : public MediaWriter {
   Recipe recipe_;
   // Before the encoder: its threads release pictures until it is freed.
   std::shared_ptr<PicturePool> pictures_;
+  std::shared_ptr<EncoderPool> encoders_;  // encoding on the workers: theirs to share
   // Declared first, so the temporary goes after the output has closed it.
   std::optional<StagedFile> staged_;
   AvOutputContextPtr output_;

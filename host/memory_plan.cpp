@@ -16,6 +16,9 @@ constexpr uint64_t kFixedBytes = uint64_t{40} << 20;
 // share, an encoder's context).
 constexpr uint64_t kThreadBytes = uint64_t{8} << 20;
 
+// The default budget for frames larger than 1080p, in frames.
+constexpr uint64_t kDefaultBudgetFrames = 32;
+
 uint64_t FrameBytes(const FrameSize& size) {
   return std::max<uint64_t>(4 * static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height), 1);
 }
@@ -31,9 +34,19 @@ uint64_t ProresScratch(const FrameSize& size, const std::string& encoder) {
   return 17 * AlignedTo16(size.width) * AlignedTo16(size.height);
 }
 
+uint64_t ThreadsCost(const MemoryCosts& costs, OutputKind kind, int threads) {
+  return static_cast<uint64_t>(threads) * costs.perThread +
+         (costs.perEncoder > 0 ? static_cast<uint64_t>(SharedEncoders(kind, threads)) * costs.perEncoder : 0);
+}
+
 uint64_t CacheFor(uint64_t budget, uint64_t frame) { return std::min(budget / 16, kCacheFrames * frame); }
 
 }  // namespace
+
+int SharedEncoders(OutputKind kind, int threads) {
+  if (kind != OutputKind::kMov) return threads;
+  return std::max(1, (4 * threads + 2) / 5);
+}
 
 MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder) {
   const uint64_t frame = FrameBytes(size);
@@ -50,10 +63,12 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout:
     case OutputKind::kPngSequence: costs.perThread = 3 * frame; break;
-    // Each thread encodes its own frames: the frame, its picture and the
-    // encoder's scratch; what waits is a packet, a small part of a frame.
+    // Each thread encodes its own frames with a shared encoder: the frame
+    // and its picture, and the encoder's scratch; what waits is a packet, a
+    // small part of a frame.
     case OutputKind::kMov:
-      costs.perThread = 2 * frame + ProresScratch(size, proresEncoder);
+      costs.perThread = 2 * frame;
+      costs.perEncoder = ProresScratch(size, proresEncoder);
       costs.waiting = frame / 8;
       break;
     // The encoders run a thread of their own for each of ours, holding frames.
@@ -68,10 +83,13 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
 uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder) {
   const uint64_t base = kind == OutputKind::kMp4 || kind == OutputKind::kMkv ? kDefaultMemoryBudgetThreadedEncoders
                                                                               : kDefaultMemoryBudget;
+  // Larger frames get a budget that grows with them, up to a limit...
+  const uint64_t scaled = std::min(kDefaultBudgetFrames * FrameBytes(size), kDefaultMemoryBudgetThreadedEncoders);
+  // ...and never less than two threads, with frames waiting and the cache's
+  // sixteenth on top.
   const MemoryCosts costs = CostsOf(size, kind, proresEncoder);
-  // Two threads and a frame waiting, with the cache's sixteenth on top.
-  const uint64_t twoThreads = (costs.fixed + 2 * costs.perThread + costs.waiting) / 15 * 16;
-  return std::max(base, twoThreads);
+  const uint64_t twoThreads = (costs.fixed + ThreadsCost(costs, kind, 2) + 4 * costs.waiting) / 15 * 16;
+  return std::max({base, scaled, twoThreads});
 }
 
 MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
@@ -85,12 +103,13 @@ MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, c
   if (requestedThreads > 0) {
     plan.threads = requestedThreads;
   } else {
-    const uint64_t fit = spare / costs.perThread;
-    plan.threads = static_cast<int>(std::clamp<uint64_t>(fit, 1, static_cast<uint64_t>(std::max(cores, 1))));
+    plan.threads = 1;
+    while (plan.threads < std::max(cores, 1) && ThreadsCost(costs, kind, plan.threads + 1) <= spare) ++plan.threads;
   }
+  plan.encoders = SharedEncoders(kind, plan.threads);
   // Each thread's own picture in flight is counted in its cost; what is left
   // lets finished frames wait for the writer, up to two a thread.
-  const uint64_t used = static_cast<uint64_t>(plan.threads) * costs.perThread;
+  const uint64_t used = ThreadsCost(costs, kind, plan.threads);
   const uint64_t waiting = spare > used ? (spare - used) / std::max<uint64_t>(costs.waiting, 1) : 0;
   plan.window = plan.threads + static_cast<int>(std::clamp<uint64_t>(waiting, 1, static_cast<uint64_t>(plan.threads) + 2));
   return plan;

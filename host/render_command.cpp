@@ -58,7 +58,7 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
                                         const Command& command, const LeaderTimecode& timecode) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
@@ -68,7 +68,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound, timecode.First()});
+    default: return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, timecode.First()});
   }
 }
 
@@ -111,7 +111,9 @@ std::string ClipStageLine(const ClipSession& session) {
 }
 
 std::string PlanStageLine(const MemoryPlan& plan) {
-  return "threads: " + std::to_string(plan.threads) + ", up to " + std::to_string(plan.window) +
+  const std::string encoders =
+      plan.encoders != plan.threads ? " sharing " + std::to_string(plan.encoders) + " encoders" : "";
+  return "threads: " + std::to_string(plan.threads) + encoders + ", up to " + std::to_string(plan.window) +
          " frames in flight, frame cache " + std::to_string(plan.cacheBytes >> 20) + " MiB";
 }
 
@@ -155,7 +157,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command, timecode);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan.encoders, command, timecode);
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
