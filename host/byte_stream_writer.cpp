@@ -16,7 +16,10 @@ ByteStreamWriter::ByteStreamWriter(const OutputTarget& target) : target_(target)
 }
 
 void ByteStreamWriter::WritePicture(int64_t, PreparedPicture picture) {
-  if (!picture.repeat) last_ = std::move(picture.bytes);
+  if (!picture.repeat) {
+    buffers_->Give(std::move(last_));
+    last_ = std::move(picture.bytes);
+  }
   WriteBytes(last_.data(), last_.size());
 }
 

@@ -1,14 +1,17 @@
 // The shape shared by the outputs that are one stream of bytes (raw frames,
 // Y4M): each prepared picture's bytes in turn, a repeat writing the bytes of
 // the frame before again, to a staged file that takes its name when complete
-// or to standard output through an enlarged pipe.
+// or to standard output through an enlarged pipe. The bytes of a picture go
+// back to the pool once written.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/byte_buffer_pool.h"
 #include "host/media_writer.h"
 #include "host/output_target.h"
 #include "host/staged_file.h"
@@ -27,6 +30,8 @@ class ByteStreamWriter : public MediaWriter {
 
  protected:
   void WriteBytes(const void* data, size_t size);
+  // Where preparers take the buffers for their pictures' bytes.
+  const std::shared_ptr<ByteBufferPool>& buffers() const { return buffers_; }
 
  private:
   std::string Name() const;
@@ -34,6 +39,7 @@ class ByteStreamWriter : public MediaWriter {
   OutputTarget target_;
   std::optional<StagedFile> staged_;
   int descriptor_;
+  std::shared_ptr<ByteBufferPool> buffers_ = std::make_shared<ByteBufferPool>();
   std::vector<uint8_t> last_;
 };
 

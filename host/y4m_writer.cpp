@@ -7,41 +7,41 @@
 #include "host/byte_stream_writer.h"
 #include "host/cli_error.h"
 #include "host/picture_converter.h"
+#include "host/yuv_conversion.h"
 
 namespace strobane_cli {
 namespace {
 
 constexpr char kFrameMark[] = "FRAME\n";
 
-// Converted on the worker threads, packed with the frame mark ahead of it.
+// Converted on the worker threads straight into the frame's bytes, behind
+// the frame mark (the frame's rows run bottom-up: read from the top row back).
 class Y4mPreparer : public PicturePreparer {
  public:
-  Y4mPreparer(const FrameSize& size, const PixelAspect& aspect)
-      : size_(size), converter_(size, aspect, PictureLayoutFor(AV_PIX_FMT_YUV420P, size)) {}
+  Y4mPreparer(const FrameSize& size, std::shared_ptr<ByteBufferPool> buffers)
+      : size_(size),
+        conversion_(size.width, size.height, PictureLayoutFor(AV_PIX_FMT_YUV420P, size).matrix,
+                    YuvLayout::k420Bits8),
+        buffers_(std::move(buffers)) {}
 
   PreparedPicture Prepare(TPixHandle frame) override {
-    const AvFramePtr picture = converter_.Convert(frame);
     const size_t luma = static_cast<size_t>(size_.width) * static_cast<size_t>(size_.height);
     PreparedPicture prepared;
-    prepared.bytes.resize(sizeof kFrameMark - 1 + luma + luma / 2);
+    prepared.bytes = buffers_->Take(sizeof kFrameMark - 1 + luma + luma / 2);
     uint8_t* out = prepared.bytes.data();
     std::memcpy(out, kFrameMark, sizeof kFrameMark - 1);
     out += sizeof kFrameMark - 1;
-    for (int plane = 0; plane < 3; ++plane) {
-      const int width = plane == 0 ? size_.width : size_.width / 2;
-      const int height = plane == 0 ? size_.height : size_.height / 2;
-      for (int y = 0; y < height; ++y) {
-        std::memcpy(out, picture->data[plane] + static_cast<ptrdiff_t>(picture->linesize[plane]) * y,
-                    static_cast<size_t>(width));
-        out += width;
-      }
-    }
+    const YuvPlanes planes{{out, out + luma, out + luma + luma / 4}, {size_.width, size_.width / 2, size_.width / 2}};
+    const int rowbytes = tpixGetRowbytes(frame);
+    const auto* bottom = static_cast<const uint8_t*>(tpixGetPixels(frame));
+    conversion_.Convert(bottom + static_cast<ptrdiff_t>(size_.height - 1) * rowbytes, -rowbytes, planes);
     return prepared;
   }
 
  private:
   FrameSize size_;
-  PictureConverter converter_;
+  YuvConversion conversion_;
+  std::shared_ptr<ByteBufferPool> buffers_;
 };
 
 class Y4mWriter : public ByteStreamWriter {
@@ -51,8 +51,11 @@ class Y4mWriter : public ByteStreamWriter {
     WriteBytes(header.data(), header.size());
   }
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    return std::make_unique<Y4mPreparer>(format_.size, format_.aspect);
+    return std::make_unique<Y4mPreparer>(format_.size, buffers());
   }
+  // Converting a frame costs less than the digest that would tell it from
+  // the frame before.
+  bool reusesRepeats() const override { return false; }
 
  private:
   LeaderFormat format_;

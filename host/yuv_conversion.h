@@ -5,10 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/yuv_rows.h"
+
 namespace strobane_cli {
 
 enum class YuvMatrix { kBt709, kBt601 };
 enum class YuvLayout { k420Bits8, k422Bits10 };
+// The fastest loops the processor has; the AVX2 loops without the
+// dot-product instructions, where it has them; or the portable loops alone.
+// The codes are the same.
+enum class YuvLoops { kFastest, kAvx2, kPortable };
 
 struct YuvPlanes {
   uint8_t* data[3];   // Y, U (Cb), V (Cr); 10-bit samples are little-endian 16-bit words
@@ -17,24 +23,21 @@ struct YuvPlanes {
 
 class YuvConversion {
  public:
-  YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout layout);
+  YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout layout, YuvLoops loops = YuvLoops::kFastest);
 
   // 'top' is the picture's top row; 'stride' steps down a row (negative for
   // frames stored bottom-up).
   void Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlanes& planes) const;
 
-  // Fixed-point coefficients, red, green, blue, scaled by 2^16.
-  struct Coefficients {
-    int32_t y[3];
-    int32_t u[3];
-    int32_t v[3];
-  };
+  // Which loops convert: "portable", "AVX2" or "AVX-VNNI".
+  const char* loopsName() const;
 
  private:
   int width_;
   int height_;
   YuvLayout layout_;
-  Coefficients coefficients_;
+  enum class Loops { kPortable, kAvx2, kAvxVnni } loops_;
+  YuvRowCoefficients coefficients_;
 };
 
 }  // namespace strobane_cli

@@ -1,6 +1,7 @@
 // Fills, strokes, images and text on a canvas over caller-owned rows.
 #include "inkwell/buffer_canvas.h"
 
+#include "inkwell/kept_strokes.h"
 #include "inkwell/recorded_path.h"
 
 namespace moxui::inkwell {
@@ -35,11 +36,16 @@ BufferCanvas* BufferCanvas::Create(const RowsPlan& plan) {
 
 BufferCanvas::BufferCanvas(const RowsPlan& plan) : surface_(plan) { cairo_matrix_init_identity(&transform_); }
 
-ContextPtr BufferCanvas::NewContext() const {
-  ContextPtr cr(cairo_create(surface_.get()));
+cairo_matrix_t BufferCanvas::SurfaceMatrix() const {
   const cairo_matrix_t toSurface = surface_.PictureToSurface();
   cairo_matrix_t combined;
   cairo_matrix_multiply(&combined, &transform_, &toSurface);
+  return combined;
+}
+
+ContextPtr BufferCanvas::NewContext() const {
+  ContextPtr cr(cairo_create(surface_.get()));
+  const cairo_matrix_t combined = SurfaceMatrix();
   cairo_set_matrix(cr.get(), &combined);
   cairo_set_antialias(cr.get(), antialias_ ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
   return cr;
@@ -71,6 +77,24 @@ void BufferCanvas::StrokePath(const PenInterface* pen, const PathInterface* path
   if (pen == nullptr || recorded == nullptr) return;
   const float width = pen->Width();
   if (!(width > 0.0f)) return;
+  const ColorRGBA colour = pen->Colour();
+  if (colour.alpha >= 1.0f) {
+    StrokeShape shape;
+    shape.width = cairo_image_surface_get_width(surface_.get());
+    shape.height = cairo_image_surface_get_height(surface_.get());
+    shape.matrix = SurfaceMatrix();
+    shape.antialias = antialias_;
+    shape.lineWidth = width;
+    shape.commands = recorded->commands();
+    if (const StrokeCoverage* kept = FindKeptStroke(shape, *recorded)) {
+      surface_.BeginUse();
+      cairo_surface_flush(surface_.get());
+      kept->Blend(surface_.get(), OpaqueSurfacePixel(colour.red, colour.green, colour.blue));
+      cairo_surface_mark_dirty(surface_.get());
+      surface_.EndUse();
+      return;
+    }
+  }
   Draw([&](cairo_t* cr) {
     recorded->Replay(cr);
     cairo_set_line_width(cr, width);

@@ -30,7 +30,9 @@ class BufferCanvas final : public CanvasInterface, public moxcore::utility::RefC
   explicit BufferCanvas(const RowsPlan& plan);
   ~BufferCanvas() override = default;
 
-  // A context mapping canvas coordinates to the surface's pixels.
+  // Canvas coordinates to the surface's pixels.
+  cairo_matrix_t SurfaceMatrix() const;
+  // A context with that mapping.
   ContextPtr NewContext() const;
   template <class Paint>
   void Draw(Paint&& paint);

@@ -14,6 +14,7 @@ struct PathCommand {
   enum class Kind { kMoveTo, kLineTo, kArc, kClose, kRect };
   Kind kind;
   float a = 0, b = 0, c = 0, d = 0, e = 0;  // point; arc: centre, radius, angles; rect
+  bool operator==(const PathCommand&) const = default;
 };
 
 class RecordedPath final : public PathInterface, public moxcore::utility::RefCountedObject {
@@ -26,6 +27,7 @@ class RecordedPath final : public PathInterface, public moxcore::utility::RefCou
   void AddRect(const Rect& r) override;
 
   void Replay(cairo_t* cr) const;
+  const std::vector<PathCommand>& commands() const { return commands_; }
 
  private:
   ~RecordedPath() override = default;

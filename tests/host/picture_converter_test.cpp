@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "host/picture_converter.h"
+#include "host/yuv_conversion.h"
 #include "hosting/tpix_frame.h"
 
 namespace {
@@ -14,7 +17,11 @@ namespace {
 using strobane_cli::AvFramePtr;
 using strobane_cli::PictureConverter;
 using strobane_cli::PictureLayout;
+using strobane_cli::YuvConversion;
+using strobane_cli::YuvLayout;
+using strobane_cli::YuvLoops;
 using strobane_cli::YuvMatrix;
+using strobane_cli::YuvPlanes;
 using strobane_hosting::FrameSize;
 using strobane_hosting::PixelAspect;
 using strobane_hosting::NewTPixFrame;
@@ -63,7 +70,8 @@ class YuvPictures : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(YuvPictures, EveryCodeWithinOneOfTheExactValue) {
   const LayoutCase& c = GetParam();
   std::mt19937 random(7);
-  for (const FrameSize size : {FrameSize{64, 36}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
+  // Widths across whole vector steps, with and without a remainder.
+  for (const FrameSize size : {FrameSize{64, 36}, FrameSize{100, 5}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
     const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
     std::vector<Rgb8> pixels;
     for (int y = 0; y < size.height; ++y) {
@@ -119,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Layouts, YuvPictures,
                                            LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1,
                                                       0, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every build of the loops the processor has gives the portable loops'
+// codes, byte for byte, whatever the width's remainder past the vector steps.
+TEST(YuvConversion, VectorLoopsGiveThePortableCodes) {
+  std::mt19937 random(11);
+  for (const YuvLayout layout : {YuvLayout::k420Bits8, YuvLayout::k422Bits10}) {
+    for (const YuvMatrix matrix : {YuvMatrix::kBt709, YuvMatrix::kBt601}) {
+      for (const FrameSize size : {FrameSize{1920, 4}, FrameSize{127, 3}, FrameSize{48, 2}, FrameSize{31, 1}}) {
+        const int sampleBytes = layout == YuvLayout::k420Bits8 ? 1 : 2;
+        const int chromaWidth = (size.width + 1) / 2;
+        const int chromaHeight = layout == YuvLayout::k420Bits8 ? (size.height + 1) / 2 : size.height;
+        // Rows bottom-up as the module gives them, padded.
+        const int rowbytes = 4 * size.width + 12;
+        std::vector<uint8_t> frame(static_cast<size_t>(rowbytes) * size.height);
+        for (uint8_t& byte : frame) byte = static_cast<uint8_t>(random());
+        for (int i = 0; i < 64; ++i) frame[random() % frame.size()] = i % 2 ? 0xFF : 0x00;
+        const uint8_t* top = frame.data() + static_cast<ptrdiff_t>(size.height - 1) * rowbytes;
+        auto convert = [&](YuvLoops loops, std::string* name) {
+          std::vector<uint8_t> planes[3] = {
+              std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * sampleBytes),
+              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes),
+              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes)};
+          const YuvConversion conversion(size.width, size.height, matrix, layout, loops);
+          *name = conversion.loopsName();
+          conversion.Convert(top, -rowbytes,
+                             YuvPlanes{{planes[0].data(), planes[1].data(), planes[2].data()},
+                                       {size.width * sampleBytes, chromaWidth * sampleBytes, chromaWidth * sampleBytes}});
+          return std::vector<std::vector<uint8_t>>(std::begin(planes), std::end(planes));
+        };
+        std::string portableName, name;
+        const auto portable = convert(YuvLoops::kPortable, &portableName);
+        EXPECT_EQ(portableName, "portable");
+        for (const YuvLoops loops : {YuvLoops::kFastest, YuvLoops::kAvx2}) {
+          const auto planes = convert(loops, &name);
+          for (int plane = 0; plane < 3; ++plane)
+            EXPECT_EQ(planes[plane], portable[plane])
+                << name << " loops, plane " << plane << ", " << size.width << "x" << size.height;
+        }
+      }
+    }
+  }
+}
 
 // Converted pictures come from a pool: one released is used again, one
 // still held never is.
