@@ -114,7 +114,9 @@ std::string PlanStageLine(const MemoryPlan& plan) {
   const std::string encoders =
       plan.encoders != plan.threads ? " sharing " + std::to_string(plan.encoders) + " encoders" : "";
   return "threads: " + std::to_string(plan.threads) + encoders + ", up to " + std::to_string(plan.window) +
-         " frames in flight, frame cache " + std::to_string(plan.cacheBytes >> 20) + " MiB";
+         " frames in flight, frame cache " +
+         (plan.cacheBytes >= (1u << 20) ? std::to_string(plan.cacheBytes >> 20) + " MiB"
+                                        : std::to_string(plan.cacheBytes >> 10) + " KiB");
 }
 
 std::string OutputName(const OutputTarget& target) {
