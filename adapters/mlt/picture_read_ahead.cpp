@@ -60,12 +60,16 @@ void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
   for (int i = 0; i < added; ++i) queued_.notify_one();
 }
 
-// Another thread, up to the most asked for, each time playback finds its
-// picture not yet drawn: the threads grow to what keeps up with the asker
-// (fewer where its own pace or a busy machine is the limit), not all
-// starting cold at once.
+// Another thread, up to the most asked for, when playback finds its picture
+// not yet drawn, and no sooner than the threads already running have each
+// had a picture's time to catch up: the threads grow to what keeps up with
+// the asker (fewer where its own pace or a busy machine is the limit)
+// rather than all starting cold at once, each to build its own work
+// memory for the same pictures.
 void PictureReadAhead::AddWorker() {
   if (static_cast<int>(threads_.size()) >= workers_) return;
+  if (!threads_.empty() && inOrderAsked_ - grownAt_ < static_cast<int64_t>(threads_.size())) return;
+  grownAt_ = inOrderAsked_;
   Painter& painter = painters_.emplace_back();
   threads_.emplace_back([this, &painter] { Work(painter); });
 }
@@ -104,6 +108,7 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
   }
   const bool inOrder = key.position == lastAsked_ + 1;
   lastAsked_ = key.position;
+  if (inOrder) ++inOrderAsked_;
   KeepWindow(key.position);
 
   auto it = slots_.find(key.position);

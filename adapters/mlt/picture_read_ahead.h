@@ -88,6 +88,8 @@ class PictureReadAhead {
   std::map<int64_t, Slot> slots_;   // by position
   uint64_t nextSerial_ = 1;
   int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  int64_t inOrderAsked_ = 0;  // requests that followed the one before
+  int64_t grownAt_ = 0;       // inOrderAsked_ when the last thread started
   std::optional<PictureKey> previous_;       // the key asked last
   std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;
