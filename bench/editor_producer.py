@@ -1,7 +1,9 @@
 """Times melt rendering 264 frames of 1920x1080 at 24 fps to the null
-consumer, from the producer strobane and from MLT's count producer, in
-interleaved rounds, one rendering thread and all; prints the median frames a
-second, the range and the same-round ratio. Called by bench/editor-producer."""
+consumer, from the producer strobane (with threads=1, drawing in MLT's
+thread, and with its default read-ahead on threads of its own) and from
+MLT's count producer, in interleaved rounds, one MLT rendering thread and
+all; prints the median frames a second, the range, the same-round ratios
+and the start-up of melt with one frame. Called by bench/editor-producer."""
 import argparse
 import os
 import statistics
@@ -47,30 +49,43 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     env = staged_mlt(tempfile.mkdtemp(prefix="strobane-editor-bench-"))
+    # The producer's own threads=1 draws every picture in MLT's rendering
+    # thread; its default (one a core) draws ahead on worker threads of its
+    # own while frames are asked in order.
+    producers = (("strobane threads=1", ["strobane:", "threads=1"]),
+                 (f"strobane threads=0 ({CORES})", ["strobane:"]),
+                 ("count", ["count", f"out={FRAMES - 1}"]))
     cases = []
-    for threads in (1, CORES):
-        label = "1 thread" if threads == 1 else f"{threads} threads"
-        cases.append((f"strobane, {label}", melt(["strobane:"], threads)))
-        cases.append((f"count, {label}", melt(["count", f"out={FRAMES - 1}"], threads)))
-    cases.append(("start-up (strobane, 1 frame)", melt(["strobane:", "out=0"], 1)))
+    for mlt_threads in (1, CORES):
+        for name, producer in producers:
+            cases.append((f"{name}, real_time=-{mlt_threads}", melt(producer, mlt_threads)))
+    startups = (("strobane", ["strobane:", "out=0"]), ("count", ["count", "out=0"]),
+                ("colour (melt alone)", ["colour:black", "out=0"]))
+    for name, producer in startups:
+        cases.append((f"start-up, {name}", melt(producer, 1)))
     walls = {name: [] for name, _ in cases}
     for _ in range(args.rounds):
         for name, argv in cases:
             walls[name].append(run(argv, env))
 
-    startup = statistics.median(walls["start-up (strobane, 1 frame)"])
     print(f"melt, 1920x1080 at 24 fps, {FRAMES} frames to the null consumer; {args.rounds} rounds, {CORES} cores")
-    print(f"start-up of melt and one frame: {startup:.3f} s (median)")
-    print(f"{'producer':24} {'median s':>9} {'min':>7} {'max':>7} {'fps':>8} {'fps past start-up':>18}")
-    for name, _ in cases[:-1]:
+    print("start-up, melt and one frame (median s): " + ", ".join(
+        f"{name} {statistics.median(walls['start-up, ' + name]):.3f}" for name, _ in startups))
+    startup = statistics.median(walls["start-up, strobane"])
+    print(f"{'producer, MLT rendering threads':40} {'median s':>9} {'min':>7} {'max':>7} {'fps':>8} "
+          f"{'fps past start-up':>18}")
+    for name, _ in cases[:-len(startups)]:
         w = walls[name]
         median = statistics.median(w)
-        print(f"{name:24} {median:9.3f} {min(w):7.3f} {max(w):7.3f} {FRAMES / median:8.1f} "
+        print(f"{name:40} {median:9.3f} {min(w):7.3f} {max(w):7.3f} {FRAMES / median:8.1f} "
               f"{(FRAMES - 1) / max(median - startup, 1e-6):18.1f}")
     print("\nsame-round ratio, fps of strobane / fps of count (median, min, max)")
-    for label in ("1 thread", f"{CORES} threads"):
-        ratios = [c / s for s, c in zip(walls[f"strobane, {label}"], walls[f"count, {label}"])]
-        print(f"{label:24} {statistics.median(ratios):6.2f} {min(ratios):6.2f} {max(ratios):6.2f}")
+    for mlt_threads in (1, CORES):
+        count = walls[f"count, real_time=-{mlt_threads}"]
+        for name, _ in producers[:2]:
+            ratios = [c / s for s, c in zip(walls[f"{name}, real_time=-{mlt_threads}"], count)]
+            print(f"{name + ', real_time=-' + str(mlt_threads):40} {statistics.median(ratios):6.2f} "
+                  f"{min(ratios):6.2f} {max(ratios):6.2f}")
 
 
 if __name__ == "__main__":

@@ -7,12 +7,20 @@
 namespace strobane_cli {
 
 PictureDigest DigestOf(TPixHandle frame, int width, int height) {
+  const auto* bottom = static_cast<const uint8_t*>(tpixGetPixels(frame));
+  const ptrdiff_t rowbytes = tpixGetRowbytes(frame);
+  const size_t rowBytes = 4 * static_cast<size_t>(width);
+#ifdef STROBANE_DIGEST_AVX2
+  if (__builtin_cpu_supports("avx2")) {
+    PictureDigest digest;
+    if (!DigestRowsAvx2(bottom, rowbytes, rowBytes, height, &digest)) throw Failure("out of memory");
+    return digest;
+  }
+#endif
   XXH3_state_t* state = XXH3_createState();
   if (state == nullptr) throw Failure("out of memory");
   XXH3_128bits_reset(state);
-  const auto* bottom = static_cast<const uint8_t*>(tpixGetPixels(frame));
-  const ptrdiff_t rowbytes = tpixGetRowbytes(frame);
-  for (int y = 0; y < height; ++y) XXH3_128bits_update(state, bottom + rowbytes * y, 4 * static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) XXH3_128bits_update(state, bottom + rowbytes * y, rowBytes);
   const XXH128_hash_t hash = XXH3_128bits_digest(state);
   XXH3_freeState(state);
   return {hash.low64, hash.high64};

@@ -10,13 +10,9 @@
 #include <mutex>
 
 #include "frames/tpix.h"
+#include "host/picture_digest.h"
 
 namespace strobane_cli {
-
-struct PictureDigest {
-  uint64_t low = 0, high = 0;
-  bool operator==(const PictureDigest&) const = default;
-};
 
 // A 128-bit digest of the frame's visible pixels (row padding left out).
 PictureDigest DigestOf(TPixHandle frame, int width, int height);

@@ -9,12 +9,6 @@ namespace {
 // two looks at once (a parameter being changed while the old one plays).
 constexpr size_t kKeptClips = 16;
 
-bool SameRecipe(const ClipRecipe& a, const ClipRecipe& b) {
-  return a.format.size == b.format.size && a.format.rate == b.format.rate && a.format.aspect == b.format.aspect &&
-         a.format.sampleRate == b.format.sampleRate && a.clock == b.clock &&
-         std::memcmp(&a.settings, &b.settings, sizeof(LeaderSettings)) == 0;
-}
-
 // A clip and the module it was made by, released in that order.
 struct HeldClip {
   HeldClip(std::shared_ptr<const ModuleLibrary> library, const ClipRecipe& recipe)
@@ -28,6 +22,12 @@ struct HeldClip {
 };
 
 }  // namespace
+
+bool SameRecipe(const ClipRecipe& a, const ClipRecipe& b) {
+  return a.format.size == b.format.size && a.format.rate == b.format.rate && a.format.aspect == b.format.aspect &&
+         a.format.sampleRate == b.format.sampleRate && a.clock == b.clock &&
+         std::memcmp(&a.settings, &b.settings, sizeof(LeaderSettings)) == 0;
+}
 
 ClipServer::ClipServer(const std::string& modulePath) : module_(std::make_shared<const ModuleLibrary>(modulePath)) {
   LeaderFormat small;

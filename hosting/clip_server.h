@@ -25,6 +25,9 @@ struct ClipRecipe {
   LeaderSettings settings{};
 };
 
+// Whether two recipes make the same clip.
+bool SameRecipe(const ClipRecipe& a, const ClipRecipe& b);
+
 class ClipServer {
  public:
   // Loads the module; throws Failure.

@@ -1,5 +1,6 @@
 #include "adapters/mlt/producer_parameters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace strobane_mlt {
@@ -20,6 +21,7 @@ void SetDefaultProperties(mlt_properties properties, const LeaderSettings& defau
   for (const ColourProperty& p : kColourProperties) SetColour(properties, p.name, defaults.*p.field);
   for (const SwitchProperty& p : kSwitchProperties) mlt_properties_set_int(properties, p.name, defaults.*p.field != 0);
   mlt_properties_set_int(properties, kRealSecondsProperty, 0);
+  mlt_properties_set_int(properties, kThreadsProperty, 0);
 }
 
 LeaderSettings SettingsFrom(mlt_properties properties, const LeaderSettings& defaults) {
@@ -38,6 +40,15 @@ LeaderSettings SettingsFrom(mlt_properties properties, const LeaderSettings& def
 strobane_hosting::LeaderClock ClockFrom(mlt_properties properties) {
   return mlt_properties_get_int(properties, kRealSecondsProperty) != 0 ? strobane_hosting::LeaderClock::kRealTime
                                                                        : strobane_hosting::LeaderClock::kTimecode;
+}
+
+int ReadAheadWorkers(mlt_properties properties, int cores) {
+  int threads = mlt_properties_get(properties, kThreadsProperty) != nullptr
+                    ? mlt_properties_get_int(properties, kThreadsProperty)
+                    : 0;
+  if (threads <= 0) threads = cores;
+  threads = std::min(threads, kMostThreads);
+  return threads > 1 ? threads : 0;
 }
 
 }  // namespace strobane_mlt

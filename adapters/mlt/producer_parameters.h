@@ -1,6 +1,6 @@
 // The producer's properties as the leader's settings and clock: the five
-// colours as MLT colour strings, the three cue-blip switches, and whether
-// the clip runs in real seconds.
+// colours as MLT colour strings, the three cue-blip switches, whether the
+// clip runs in real seconds; and how many threads draw ahead.
 #pragma once
 #include <framework/mlt.h>
 
@@ -30,6 +30,10 @@ inline constexpr SwitchProperty kSwitchProperties[] = {
 };
 
 inline constexpr char kRealSecondsProperty[] = "real_seconds";
+// Threads that draw pictures ahead during playback: 0 one a core, 1 none
+// (each picture is drawn in MLT's thread when asked).
+inline constexpr char kThreadsProperty[] = "threads";
+inline constexpr int kMostThreads = 64;
 
 // Sets every property a new producer shows, from the module's defaults.
 void SetDefaultProperties(mlt_properties properties, const LeaderSettings& defaults);
@@ -39,5 +43,9 @@ void SetDefaultProperties(mlt_properties properties, const LeaderSettings& defau
 LeaderSettings SettingsFrom(mlt_properties properties, const LeaderSettings& defaults);
 
 strobane_hosting::LeaderClock ClockFrom(mlt_properties properties);
+
+// The worker threads the threads property asks for, with 'cores' cores: 0
+// when pictures are drawn only when asked.
+int ReadAheadWorkers(mlt_properties properties, int cores);
 
 }  // namespace strobane_mlt

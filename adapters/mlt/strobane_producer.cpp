@@ -1,13 +1,19 @@
 #include "adapters/mlt/strobane_producer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
+#include "adapters/mlt/picture_read_ahead.h"
 #include "adapters/mlt/producer_parameters.h"
 #include "adapters/mlt/sound_layout.h"
+#include "frames/tpix.h"
 #include "hosting/clip_server.h"
 #include "hosting/hosting_failure.h"
 #include "hosting/module_location.h"
@@ -26,6 +32,7 @@ using strobane_hosting::LeaderClock;
 using strobane_hosting::PixelAspect;
 
 constexpr char kOrderProperty[] = "strobane.order";
+constexpr uint64_t kCachedFrames = 8;
 constexpr int kDefaultFrequency = 48000;
 constexpr int kDefaultChannels = 2;
 // Sound does not depend on the picture: one small format serves it at any size.
@@ -34,6 +41,8 @@ constexpr FrameSize kSoundClipSize{16, 16};
 struct ProducerState {
   std::shared_ptr<ClipServer> server;
   mlt_profile profile;  // the one given at creation, until MLT attaches one
+  std::mutex readAheadTurn;
+  std::shared_ptr<PictureReadAhead> readAhead;  // made for the 'threads' last asked
 };
 
 // What one frame is to show, fixed when MLT asks for the frame, so that the
@@ -43,6 +52,7 @@ struct FrameOrder {
   ClipRecipe recipe;  // at the profile's size, rate and sample aspect
   mlt_position position = 0;
   double fps = 24;
+  std::shared_ptr<PictureReadAhead> readAhead;
 };
 
 ProducerState* StateOf(mlt_producer producer) { return static_cast<ProducerState*>(producer->child); }
@@ -105,6 +115,79 @@ ImageChoice ChooseImage(mlt_image_format asked, const FrameSize& size) {
   return {mlt_image_rgba, ExportLayout::kRgba};
 }
 
+mlt_image_format MltFormatOf(ExportLayout layout) {
+  switch (layout) {
+    case ExportLayout::kRgb: return mlt_image_rgb;
+    case ExportLayout::kYuyv: return mlt_image_yuv422;
+    case ExportLayout::kI420: return mlt_image_yuv420p;
+    case ExportLayout::kRgba: break;
+  }
+  return mlt_image_rgba;
+}
+
+// What a painter keeps from one picture to the next: the frame the module
+// draws into, for as long as the size and pixel aspect stay.
+struct PaintScratch {
+  TPixReference frame;
+  FrameSize size{0, 0};
+  PixelAspect aspect;
+
+  TPixHandle FrameFor(const FrameSize& wanted, const PixelAspect& wantedAspect) {
+    if (!frame || !(size == wanted) || !(aspect == wantedAspect)) {
+      frame.reset();
+      frame = strobane_hosting::NewTPixFrame(wanted, wantedAspect);
+      size = wanted;
+      aspect = wantedAspect;
+    }
+    return frame.get();
+  }
+};
+
+// One picture drawn by the module and converted, in MLT's memory pool.
+Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& scratch) {
+  const FrameSize& size = key.recipe.format.size;
+  const auto clip = server.Clip(key.recipe);
+  const TPixHandle drawn = scratch.FrameFor(size, key.recipe.format.aspect);
+  clip->RequestFrame(key.position, drawn);
+  const int bytes = mlt_image_format_size(MltFormatOf(key.layout), size.width, size.height, nullptr);
+  Picture picture{{static_cast<uint8_t*>(mlt_pool_alloc(bytes)), mlt_pool_release}, bytes};
+  if (!picture.bytes) throw strobane_hosting::Failure("no memory for a picture");
+  const int stride = size.width * strobane_hosting::BytesPerPixel(key.layout);
+  if (!strobane_hosting::ExportPicture(drawn, key.layout, picture.bytes.get(), stride))
+    throw strobane_hosting::Failure("the picture could not be converted");
+  return picture;
+}
+
+// The module keeps its masks and its repeated frames in the platform's
+// frame cache: a few frames of the profile's size hold what a playback
+// finds again, where the platform's default would let a long playback fill
+// a gigabyte. Producers of several profiles in one process share the
+// cache, so the largest profile sets it.
+void BoundFrameCache(mlt_profile profile) {
+  if (profile == nullptr || profile->width <= 0 || profile->height <= 0) return;
+  static std::atomic<uint64_t> largest{0};
+  const uint64_t wanted = kCachedFrames * 4 * static_cast<uint64_t>(profile->width) * static_cast<uint64_t>(profile->height);
+  uint64_t seen = largest.load();
+  while (wanted > seen && !largest.compare_exchange_weak(seen, wanted)) {
+  }
+  tpixCacheSetBudget(std::max(wanted, seen));
+}
+
+std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
+  std::lock_guard lock(state.readAheadTurn);
+  if (!state.readAhead || state.readAhead->workers() != workers) {
+    // A few pictures ahead, enough to keep every worker busy.
+    state.readAhead = std::make_shared<PictureReadAhead>(
+        [server = state.server] {
+          return [server, scratch = std::make_shared<PaintScratch>()](const PictureKey& key) {
+            return PaintPicture(*server, key, *scratch);
+          };
+        },
+        workers, workers);
+  }
+  return state.readAhead;
+}
+
 FrameOrder* OrderOf(mlt_frame frame) {
   return static_cast<FrameOrder*>(mlt_properties_get_data(MLT_FRAME_PROPERTIES(frame), kOrderProperty, nullptr));
 }
@@ -117,30 +200,23 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     // A consumer that previews at another size gets the picture drawn at
     // that size, with the pixel aspect that keeps its shape.
     const FrameSize size{*width > 0 ? *width : project.size.width, *height > 0 ? *height : project.size.height};
-    ClipRecipe recipe = order->recipe;
-    recipe.format.size = size;
-    recipe.format.aspect = strobane_hosting::AspectAtSize(project.size, project.aspect, size);
-    const auto clip = order->server->Clip(recipe);
-    const TPixReference drawn = strobane_hosting::NewTPixFrame(size, recipe.format.aspect);
-    const mlt_position last = static_cast<mlt_position>(clip->description().frameCount - 1);
-    clip->RequestFrame(std::clamp<mlt_position>(order->position, 0, last), drawn.get());
-
+    PictureKey key;
+    key.recipe = order->recipe;
+    key.recipe.format.size = size;
+    key.recipe.format.aspect = strobane_hosting::AspectAtSize(project.size, project.aspect, size);
     const ImageChoice choice = ChooseImage(*format, size);
-    const int bytes = mlt_image_format_size(choice.format, size.width, size.height, nullptr);
-    auto* image = static_cast<uint8_t*>(mlt_pool_alloc(bytes));
-    if (image == nullptr) return 1;
-    const int stride = size.width * strobane_hosting::BytesPerPixel(choice.layout);
-    if (!strobane_hosting::ExportPicture(drawn.get(), choice.layout, image, stride)) {
-      mlt_pool_release(image);
-      return 1;
-    }
-    mlt_frame_set_image(frame, image, bytes, mlt_pool_release);
+    key.layout = choice.layout;
+    const mlt_position last = static_cast<mlt_position>(order->server->Clip(key.recipe)->description().frameCount - 1);
+    key.position = std::clamp<mlt_position>(order->position, 0, last);
+    Picture picture = order->readAhead->Take(key, last);
+    uint8_t* image = picture.bytes.release();
+    mlt_frame_set_image(frame, image, picture.size, mlt_pool_release);
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_properties_set_int(properties, "format", choice.format);
     mlt_properties_set_int(properties, "width", size.width);
     mlt_properties_set_int(properties, "height", size.height);
     mlt_properties_set_double(properties, "aspect_ratio",
-                              static_cast<double>(recipe.format.aspect.num) / recipe.format.aspect.den);
+                              static_cast<double>(key.recipe.format.aspect.num) / key.recipe.format.aspect.den);
     if (choice.layout == ExportLayout::kYuyv || choice.layout == ExportLayout::kI420) {
       mlt_properties_set_int(properties, "colorspace", 601);
       mlt_properties_set_int(properties, "full_range", 0);
@@ -208,6 +284,9 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     order->recipe = RecipeAt(producer);
     order->position = position;
     order->fps = mlt_producer_get_fps(producer);
+    order->readAhead = ReadAheadFor(
+        *StateOf(producer), ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer),
+                                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_properties_set_int(properties, "progressive", 1);
     mlt_properties_set_int(properties, "width", order->recipe.format.size.width);
@@ -236,6 +315,7 @@ void CloseProducer(mlt_producer producer) {
 mlt_producer CreateStrobaneProducer(mlt_profile profile, mlt_service_type, const char*, const void*) {
   auto state = std::make_unique<ProducerState>();
   state->profile = profile;
+  BoundFrameCache(profile);
   try {
     state->server = std::make_shared<ClipServer>(
         strobane_hosting::ModulePathBeside(reinterpret_cast<const void*>(&CreateStrobaneProducer)));

@@ -1,0 +1,156 @@
+#include "adapters/mlt/picture_read_ahead.h"
+
+#include <algorithm>
+
+namespace strobane_mlt {
+namespace {
+
+bool SameLook(const PictureKey& a, const PictureKey& b) {
+  return a.layout == b.layout && strobane_hosting::SameRecipe(a.recipe, b.recipe);
+}
+
+}  // namespace
+
+PictureReadAhead::PictureReadAhead(PainterMaker makePainter, int workers, int depth)
+    : makePainter_(std::move(makePainter)),
+      workers_(std::max(workers, 0)),
+      depth_(std::max(depth, 1)),
+      askingPainter_(makePainter_()) {}
+
+PictureReadAhead::~PictureReadAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+// Slots far from the position asked are of a playback that moved on.
+void PictureReadAhead::KeepWindow(int64_t position) {
+  bool dropped = false;
+  for (auto it = slots_.begin(); it != slots_.end();) {
+    if (it->first < position - depth_ || it->first > position + depth_) {
+      it = slots_.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  if (dropped) drawn_.notify_all();
+}
+
+void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
+  const int64_t end = std::min(position + depth_, last);
+  int added = 0;
+  for (int64_t p = position + 1; p <= end; ++p) {
+    if (slots_.count(p) != 0) continue;
+    Slot& slot = slots_[p];
+    slot.serial = nextSerial_++;
+    ++added;
+  }
+  if (added == 0) return;
+  // The threads start with the first playback, so a producer only ever
+  // asked for single frames (thumbnails, seeks) runs none.
+  if (threads_.empty()) {
+    painters_.resize(static_cast<size_t>(workers_));
+    for (Painter& painter : painters_) threads_.emplace_back([this, &painter] { Work(painter); });
+  }
+  // One worker woken a slot: in playback that is one a frame.
+  for (int i = 0; i < added; ++i) queued_.notify_one();
+}
+
+// The asking threads share one painter; one that finds it busy (parallel
+// rendering) uses a painter of its own for the picture.
+Picture PictureReadAhead::PaintHere(const PictureKey& key) {
+  std::unique_lock turn(askingTurn_, std::try_to_lock);
+  if (turn.owns_lock()) return askingPainter_(key);
+  return makePainter_()(key);
+}
+
+Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
+  if (workers_ == 0) return PaintHere(key);
+  std::unique_lock lock(mutex_);
+  if (!look_ || !SameLook(*look_, key)) {
+    // Other settings, size or format: nothing drawn so far fits.
+    slots_.clear();
+    drawn_.notify_all();
+    look_ = key;
+  }
+  const bool inOrder = key.position == lastAsked_ + 1;
+  lastAsked_ = key.position;
+  KeepWindow(key.position);
+
+  auto it = slots_.find(key.position);
+  if (it != slots_.end() && it->second.state == SlotState::kQueued) {
+    slots_.erase(it);  // no worker has it yet: drawn here instead
+    it = slots_.end();
+  }
+  if (it != slots_.end()) {
+    if (inOrder) QueueAhead(key.position, last);
+    const uint64_t serial = it->second.serial;
+    for (;;) {
+      it = slots_.find(key.position);
+      if (it == slots_.end() || it->second.serial != serial) break;  // dropped meanwhile
+      if (it->second.state == SlotState::kReady) {
+        Slot slot = std::move(it->second);
+        slots_.erase(it);
+        lock.unlock();
+        if (slot.failure) std::rethrow_exception(slot.failure);
+        return std::move(slot.picture);
+      }
+      drawn_.wait(lock);
+    }
+  }
+  lock.unlock();
+  Picture picture = PaintHere(key);
+  // The workers start on the next ones only now: frames that repeat this
+  // one then find the module's own copy of it rather than each drawing it.
+  if (inOrder) {
+    lock.lock();
+    if (lastAsked_ == key.position && look_ && SameLook(*look_, key)) QueueAhead(key.position, last);
+  }
+  return picture;
+}
+
+void PictureReadAhead::Work(Painter& painter) {
+  painter = makePainter_();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    auto next = slots_.end();
+    queued_.wait(lock, [&] {
+      next = std::find_if(slots_.begin(), slots_.end(),
+                          [](const auto& entry) { return entry.second.state == SlotState::kQueued; });
+      return stopping_ || next != slots_.end();
+    });
+    if (stopping_) return;
+    next->second.state = SlotState::kDrawing;
+    const uint64_t serial = next->second.serial;
+    PictureKey key = *look_;
+    key.position = next->first;
+    lock.unlock();
+
+    Picture picture;
+    std::exception_ptr failure;
+    try {
+      picture = painter(key);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+
+    lock.lock();
+    const auto slot = slots_.find(key.position);
+    if (slot != slots_.end() && slot->second.serial == serial) {
+      slot->second.picture = std::move(picture);
+      slot->second.failure = failure;
+      slot->second.state = SlotState::kReady;
+    }
+    drawn_.notify_all();
+    // A picture nobody waits for any more goes with 'picture', outside the lock.
+    lock.unlock();
+    picture = Picture{};
+    lock.lock();
+  }
+}
+
+}  // namespace strobane_mlt

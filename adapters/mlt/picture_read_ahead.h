@@ -1,0 +1,93 @@
+// Pictures drawn ahead of playback: while frames are asked in order, worker
+// threads of the producer's own draw and convert the next few, so the
+// thread that asks only collects them. A picture is handed out only for the
+// exact key it was drawn for; anything else is drawn when asked.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "hosting/clip_server.h"
+#include "hosting/picture_export.h"
+
+namespace strobane_mlt {
+
+// A converted picture owning its bytes.
+struct Picture {
+  std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, nullptr};
+  int size = 0;
+};
+
+// Everything that decides a picture's bytes.
+struct PictureKey {
+  strobane_hosting::ClipRecipe recipe;  // at the size drawn
+  strobane_hosting::ExportLayout layout = strobane_hosting::ExportLayout::kRgba;
+  int64_t position = 0;  // within the clip
+};
+
+class PictureReadAhead {
+ public:
+  // Makes one picture; may throw. Each thread has a painter of its own, so
+  // it may keep its work memory from one picture to the next.
+  using Painter = std::function<Picture(const PictureKey&)>;
+  using PainterMaker = std::function<Painter()>;
+
+  // 'workers' threads, started when first needed, draw at most 'depth'
+  // positions ahead; with no workers every picture is drawn when asked.
+  PictureReadAhead(PainterMaker makePainter, int workers, int depth);
+  ~PictureReadAhead();
+  PictureReadAhead(const PictureReadAhead&) = delete;
+  PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+
+  // The picture for 'key': the one drawn ahead, or drawn now. A request
+  // that follows the previous one in order (or asks the first position
+  // first) draws ahead up to 'last', the clip's last position; so does one
+  // that follows in order with other settings, size or format, for those.
+  // Throws what the painter threw.
+  Picture Take(const PictureKey& key, int64_t last);
+
+  int workers() const { return workers_; }
+
+ private:
+  enum class SlotState { kQueued, kDrawing, kReady };
+  struct Slot {
+    uint64_t serial = 0;
+    SlotState state = SlotState::kQueued;
+    Picture picture;
+    std::exception_ptr failure;
+  };
+
+  void KeepWindow(int64_t position);
+  void QueueAhead(int64_t position, int64_t last);
+  void Work(Painter& painter);
+
+  Picture PaintHere(const PictureKey& key);
+
+  const PainterMaker makePainter_;
+  const int workers_;
+  const int depth_;
+  std::mutex mutex_;
+  std::condition_variable queued_;  // a slot to draw, or stopping
+  std::condition_variable drawn_;   // a slot drawn or dropped
+  std::optional<PictureKey> look_;  // the slots' key, position aside
+  std::map<int64_t, Slot> slots_;   // by position
+  uint64_t nextSerial_ = 1;
+  int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  bool stopping_ = false;
+  // The workers' painters outlive their threads: their memory is given
+  // back by one thread, after the others are gone, which the system does
+  // far faster than many threads at once.
+  std::vector<Painter> painters_;
+  std::vector<std::thread> threads_;
+  std::mutex askingTurn_;  // the painter of the threads that ask
+  Painter askingPainter_;
+};
+
+}  // namespace strobane_mlt
