@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,15 @@ class ReadAhead : public ::testing::Test {
     }));
   }
 
+  // Until a worker has drawn a picture; the bound only keeps a broken
+  // build from hanging.
+  void WaitForAWorkersPicture() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (PaintedElsewhere() == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   static ClipServer* server_;
   std::map<std::string, std::vector<uint8_t>> references_;
   std::mutex paintedMutex_;
@@ -148,8 +158,13 @@ TEST_F(ReadAhead, TheFramesDifferFromOneAnother) {
 
 TEST_F(ReadAhead, InOrderTheWorkersDrawAhead) {
   PictureReadAhead readAhead(Recording(), 3, 3);
-  ExpectReferences(readAhead, Positions(Range(kFirst, kCount), Key(0)), kFirst + kCount - 1);
-  EXPECT_GT(PaintedElsewhere(), kCount / 2) << "most pictures come from the workers";
+  // Two in a row make playback. How many the workers finish before they
+  // are asked for depends on the machine's load; that they draw ahead at
+  // all does not.
+  ExpectReferences(readAhead, Positions(Range(kFirst, 2), Key(0)), kFirst + kCount - 1);
+  WaitForAWorkersPicture();
+  ExpectReferences(readAhead, Positions(Range(kFirst + 2, kCount - 2), Key(0)), kFirst + kCount - 1);
+  EXPECT_GE(PaintedElsewhere(), 1) << "pictures come from the workers";
   std::set<int64_t> positions;
   for (const auto& entry : painted_) positions.insert(entry.first);
   EXPECT_EQ(positions.size(), painted_.size()) << "a picture drawn twice";
@@ -245,8 +260,11 @@ TEST_F(ReadAhead, AWorkersFailureReachesTheAskerOfThatPicture) {
 
 TEST_F(ReadAhead, PlaybackFromTheStartReadsAheadAtOnce) {
   PictureReadAhead readAhead(Recording(), 2, 2);
-  ExpectReferences(readAhead, Positions(Range(0, 3), Key(0)), kFirst + kCount - 1);
+  ExpectReferences(readAhead, Positions(Range(0, 1), Key(0)), kFirst + kCount - 1);
+  // Nothing more is asked: the workers start on the next frames by themselves.
+  WaitForAWorkersPicture();
   EXPECT_GE(PaintedElsewhere(), 1) << "the frame after the first one asked is drawn ahead";
+  ExpectReferences(readAhead, Positions(Range(1, 2), Key(0)), kFirst + kCount - 1);
 }
 
 TEST_F(ReadAhead, WithoutWorkersEveryPictureIsDrawnByTheAsker) {
