@@ -9,10 +9,13 @@ bool SameLook(const PictureKey& a, const PictureKey& b) {
   return a.layout == b.layout && strobane_hosting::SameRecipe(a.recipe, b.recipe);
 }
 
+bool SameKey(const PictureKey& a, const PictureKey& b) { return a.position == b.position && SameLook(a, b); }
+
 }  // namespace
 
-PictureReadAhead::PictureReadAhead(PainterMaker makePainter, int workers, int depth)
+PictureReadAhead::PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth)
     : makePainter_(std::move(makePainter)),
+      copy_(std::move(copy)),
       workers_(std::max(workers, 0)),
       depth_(std::max(depth, 1)),
       askingPainter_(makePainter_()) {}
@@ -69,8 +72,23 @@ Picture PictureReadAhead::PaintHere(const PictureKey& key) {
 }
 
 Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
-  if (workers_ == 0) return PaintHere(key);
   std::unique_lock lock(mutex_);
+  const bool repeat = previous_ && SameKey(*previous_, key);
+  previous_ = key;
+  std::shared_ptr<const Picture> kept = std::move(repeated_);
+  if (repeat) {
+    lock.unlock();
+    if (!kept) kept = std::make_shared<const Picture>(PaintHere(key));
+    Picture picture = copy_(*kept);
+    lock.lock();
+    if (previous_ && SameKey(*previous_, key)) repeated_ = std::move(kept);
+    lock.unlock();
+    return picture;
+  }
+  if (workers_ == 0) {
+    lock.unlock();
+    return PaintHere(key);
+  }
   if (!look_ || !SameLook(*look_, key)) {
     // Other settings, size or format: nothing drawn so far fits.
     slots_.clear();

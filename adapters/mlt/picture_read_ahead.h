@@ -38,10 +38,12 @@ class PictureReadAhead {
   // it may keep its work memory from one picture to the next.
   using Painter = std::function<Picture(const PictureKey&)>;
   using PainterMaker = std::function<Painter()>;
+  // A copy of a picture in memory of its own.
+  using Copier = std::function<Picture(const Picture&)>;
 
   // 'workers' threads, started when first needed, draw at most 'depth'
   // positions ahead; with no workers every picture is drawn when asked.
-  PictureReadAhead(PainterMaker makePainter, int workers, int depth);
+  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth);
   ~PictureReadAhead();
   PictureReadAhead(const PictureReadAhead&) = delete;
   PictureReadAhead& operator=(const PictureReadAhead&) = delete;
@@ -50,6 +52,8 @@ class PictureReadAhead {
   // that follows the previous one in order (or asks the first position
   // first) draws ahead up to 'last', the clip's last position; so does one
   // that follows in order with other settings, size or format, for those.
+  // A request for the same key as the one just before it (a paused viewer,
+  // a render asking on past the last frame) is drawn once and then copied.
   // Throws what the painter threw.
   Picture Take(const PictureKey& key, int64_t last);
 
@@ -71,6 +75,7 @@ class PictureReadAhead {
   Picture PaintHere(const PictureKey& key);
 
   const PainterMaker makePainter_;
+  const Copier copy_;
   const int workers_;
   const int depth_;
   std::mutex mutex_;
@@ -80,6 +85,8 @@ class PictureReadAhead {
   std::map<int64_t, Slot> slots_;   // by position
   uint64_t nextSerial_ = 1;
   int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  std::optional<PictureKey> previous_;       // the key asked last
+  std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;
   // The workers' painters outlive their threads: their memory is given
   // back by one thread, after the others are gone, which the system does

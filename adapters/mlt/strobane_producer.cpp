@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -173,6 +174,13 @@ void BoundFrameCache(mlt_profile profile) {
   tpixCacheSetBudget(std::max(wanted, seen));
 }
 
+Picture CopyPicture(const Picture& picture) {
+  Picture copy{{static_cast<uint8_t*>(mlt_pool_alloc(picture.size)), mlt_pool_release}, picture.size};
+  if (!copy.bytes) throw strobane_hosting::Failure("no memory for a picture");
+  std::memcpy(copy.bytes.get(), picture.bytes.get(), static_cast<size_t>(picture.size));
+  return copy;
+}
+
 std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
   std::lock_guard lock(state.readAheadTurn);
   if (!state.readAhead || state.readAhead->workers() != workers) {
@@ -183,7 +191,7 @@ std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers
             return PaintPicture(*server, key, *scratch);
           };
         },
-        workers, workers);
+        CopyPicture, workers, workers);
   }
   return state.readAhead;
 }

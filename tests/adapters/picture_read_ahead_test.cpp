@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -61,6 +61,13 @@ std::vector<uint8_t> Bytes(const Picture& picture) {
   return {picture.bytes.get(), picture.bytes.get() + picture.size};
 }
 
+Picture Copy(const Picture& picture) {
+  Picture copy{{static_cast<uint8_t*>(std::malloc(static_cast<size_t>(picture.size))), ReleaseCounted}, picture.size};
+  ++gLivePictures;
+  std::memcpy(copy.bytes.get(), picture.bytes.get(), static_cast<size_t>(picture.size));
+  return copy;
+}
+
 class ReadAhead : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = new ClipServer(STROBANE_MODULE_PATH); }
@@ -110,20 +117,27 @@ class ReadAhead : public ::testing::Test {
     }
   }
 
+  // True once threads other than this one have drawn every one of the
+  // positions (given a generous time on a loaded machine).
+  bool WaitUntilDrawnElsewhere(const std::set<int64_t>& wanted) {
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard lock(paintedMutex_);
+        std::set<int64_t> drawn;
+        for (const auto& entry : painted_)
+          if (entry.second != std::this_thread::get_id()) drawn.insert(entry.first);
+        if (std::includes(drawn.begin(), drawn.end(), wanted.begin(), wanted.end())) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   int PaintedElsewhere() {
     std::lock_guard lock(paintedMutex_);
     return static_cast<int>(std::count_if(painted_.begin(), painted_.end(), [](const auto& entry) {
       return entry.second != std::this_thread::get_id();
     }));
-  }
-
-  // Until a worker has drawn a picture; the bound only keeps a broken
-  // build from hanging.
-  void WaitForAWorkersPicture() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (PaintedElsewhere() == 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
   }
 
   static ClipServer* server_;
@@ -157,14 +171,13 @@ TEST_F(ReadAhead, TheFramesDifferFromOneAnother) {
 }
 
 TEST_F(ReadAhead, InOrderTheWorkersDrawAhead) {
-  PictureReadAhead readAhead(Recording(), 3, 3);
-  // Two in a row make playback. How many the workers finish before they
-  // are asked for depends on the machine's load; that they draw ahead at
-  // all does not.
-  ExpectReferences(readAhead, Positions(Range(kFirst, 2), Key(0)), kFirst + kCount - 1);
-  WaitForAWorkersPicture();
-  ExpectReferences(readAhead, Positions(Range(kFirst + 2, kCount - 2), Key(0)), kFirst + kCount - 1);
-  EXPECT_GE(PaintedElsewhere(), 1) << "pictures come from the workers";
+  const int64_t last = kFirst + kCount - 1;
+  PictureReadAhead readAhead(Recording(), Copy, 3, 3);
+  ExpectReferences(readAhead, Positions({kFirst, kFirst + 1}, Key(0)), last);
+  // Nothing more asked: the workers draw the next three on their own.
+  EXPECT_TRUE(WaitUntilDrawnElsewhere({kFirst + 2, kFirst + 3, kFirst + 4}));
+  ExpectReferences(readAhead, Positions(Range(kFirst + 2, kCount - 2), Key(0)), last);
+  std::lock_guard lock(paintedMutex_);
   std::set<int64_t> positions;
   for (const auto& entry : painted_) positions.insert(entry.first);
   EXPECT_EQ(positions.size(), painted_.size()) << "a picture drawn twice";
@@ -180,7 +193,7 @@ TEST_F(ReadAhead, EveryOrderGivesTheSamePictures) {
   // just asked.
   const std::vector<int64_t> seeks = {80, 81, 82, 83, 90, 91, 92, 84, 85, 85, 86, 100, 101, 102, 103, 104, 81, 82, 119};
   for (const auto& order : {reversed, shuffled, seeks}) {
-    PictureReadAhead readAhead(Recording(), 4, 4);
+    PictureReadAhead readAhead(Recording(), Copy, 4, 4);
     ExpectReferences(readAhead, Positions(order, Key(0)), kFirst + kCount - 1);
   }
 }
@@ -196,13 +209,13 @@ TEST_F(ReadAhead, ChangesInTheMiddleOfPlaybackAreNeverServedOldPictures) {
   for (const PictureKey& key : Positions(Range(kFirst + 30, 10), Key(0))) keys.push_back(key);
   // And a change on every frame, played in order.
   for (int64_t p = kFirst; p < kFirst + 10; ++p) keys.push_back(Key(p, p % 2 == 0 ? 0x3366CC : 0));
-  PictureReadAhead readAhead(Recording(), 4, 6);
+  PictureReadAhead readAhead(Recording(), Copy, 4, 6);
   ExpectReferences(readAhead, keys, kFirst + kCount - 1);
 }
 
 TEST_F(ReadAhead, ParallelAskersGetTheirOwnPictures) {
   // Several threads asking at once, as MLT's parallel rendering does.
-  PictureReadAhead readAhead(Recording(), 3, 3);
+  PictureReadAhead readAhead(Recording(), Copy, 3, 3);
   std::vector<std::vector<uint8_t>> got(static_cast<size_t>(kCount));
   std::atomic<int64_t> next{0};
   std::vector<std::thread> askers;
@@ -229,7 +242,7 @@ TEST_F(ReadAhead, MemoryStaysWithinAFewPictures) {
             return picture;
           };
         },
-        workers, depth);
+        Copy, workers, depth);
     for (int64_t p = kFirst; p < kFirst + kCount; ++p) readAhead.Take(Key(p), kFirst + kCount - 1);
     // Destroyed while the workers may still be drawing.
   }
@@ -247,7 +260,7 @@ TEST_F(ReadAhead, AWorkersFailureReachesTheAskerOfThatPicture) {
           return Paint(*server_, key);
         };
       },
-      2, 3);
+      Copy, 2, 3);
   for (int64_t p = kFirst; p < kFirst + 12; ++p) {
     if (p == kFirst + 5) {
       EXPECT_THROW(readAhead.Take(Key(p), kFirst + kCount - 1), std::runtime_error);
@@ -259,16 +272,45 @@ TEST_F(ReadAhead, AWorkersFailureReachesTheAskerOfThatPicture) {
 }
 
 TEST_F(ReadAhead, PlaybackFromTheStartReadsAheadAtOnce) {
-  PictureReadAhead readAhead(Recording(), 2, 2);
-  ExpectReferences(readAhead, Positions(Range(0, 1), Key(0)), kFirst + kCount - 1);
-  // Nothing more is asked: the workers start on the next frames by themselves.
-  WaitForAWorkersPicture();
-  EXPECT_GE(PaintedElsewhere(), 1) << "the frame after the first one asked is drawn ahead";
-  ExpectReferences(readAhead, Positions(Range(1, 2), Key(0)), kFirst + kCount - 1);
+  PictureReadAhead readAhead(Recording(), Copy, 2, 2);
+  ExpectReferences(readAhead, Positions({0}, Key(0)), kFirst + kCount - 1);
+  EXPECT_TRUE(WaitUntilDrawnElsewhere({1, 2}));
+  ExpectReferences(readAhead, Positions({1, 2, 3}, Key(0)), kFirst + kCount - 1);
+}
+
+TEST_F(ReadAhead, ASeekReadsNothingAhead) {
+  PictureReadAhead readAhead(Recording(), Copy, 2, 2);
+  ExpectReferences(readAhead, Positions({kFirst + 10, kFirst + 3, kFirst + 20}, Key(0)), kFirst + kCount - 1);
+  EXPECT_EQ(PaintedElsewhere(), 0);
+  std::lock_guard lock(paintedMutex_);
+  EXPECT_EQ(painted_.size(), 3u);
+}
+
+TEST_F(ReadAhead, TheSameKeyAskedAgainIsDrawnOnce) {
+  // A render asking on past the last frame, a paused viewer: the last
+  // frame again and again, then playback going on.
+  const int64_t last = kFirst + 5;
+  for (int workers : {0, 2}) {
+    {
+      std::lock_guard lock(paintedMutex_);
+      painted_.clear();
+    }
+    PictureReadAhead readAhead(Recording(), Copy, workers, 2);
+    ExpectReferences(readAhead, Positions({kFirst + 3, kFirst + 4, last, last, last, last}, Key(0)), last);
+    {
+      std::lock_guard lock(paintedMutex_);
+      EXPECT_EQ(std::count_if(painted_.begin(), painted_.end(), [&](const auto& entry) { return entry.first == last; }),
+                2)
+          << "the last frame drawn when first asked and once more for its repeats, with " << workers << " workers";
+    }
+    ExpectReferences(readAhead, Positions({kFirst + 2, kFirst + 2, kFirst + 3}, Key(0)), last);
+    // The same position with other settings is no repeat.
+    ExpectReferences(readAhead, {Key(kFirst + 3, 0x3366CC)}, last);
+  }
 }
 
 TEST_F(ReadAhead, WithoutWorkersEveryPictureIsDrawnByTheAsker) {
-  PictureReadAhead readAhead(Recording(), 0, 4);
+  PictureReadAhead readAhead(Recording(), Copy, 0, 4);
   ExpectReferences(readAhead, Positions(Range(kFirst, 8), Key(0)), kFirst + kCount - 1);
   EXPECT_EQ(PaintedElsewhere(), 0);
   EXPECT_EQ(painted_.size(), 8u);
