@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@ extern "C" {
 }
 
 #include "host/cli_error.h"
+#include "host/encoder_pool.h"
 #include "host/picture_converter.h"
 #include "host/sound_shape.h"
 #include "host/staged_file.h"
@@ -93,6 +93,38 @@ class ConvertingPreparer : public PicturePreparer {
   PictureConverter converter_;
 };
 
+// Converts each frame on the worker's thread and encodes it there with an
+// encoder from the shared pool: for encoders whose every packet stands
+// alone, so that what waits for the writer is packets, not pictures.
+class EncodingPreparer : public PicturePreparer {
+ public:
+  EncodingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                   std::shared_ptr<PicturePool> pool, std::shared_ptr<EncoderPool> encoders)
+      : converter_(size, aspect, layout, std::move(pool)), encoders_(std::move(encoders)) {}
+
+  PreparedPicture Prepare(TPixHandle frame) override {
+    const AvFramePtr picture = converter_.Convert(frame);
+    PreparedPicture prepared;
+    prepared.packet.reset(av_packet_alloc());
+    if (!prepared.packet) throw Failure("out of memory");
+    EncoderPool::Lease encoder = encoders_->Take();
+    picture->pts = encoder.NextTime();
+    if (const int error = avcodec_send_frame(encoder.get(), picture.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
+    if (const int error = avcodec_receive_packet(encoder.get(), prepared.packet.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
+    return prepared;
+  }
+
+ private:
+  static Failure EncoderFailure(const AVCodecContext* encoder, int error) {
+    return Failure(std::string("the ") + encoder->codec->name + " encoder failed: " + AvErrorText(error));
+  }
+
+  PictureConverter converter_;
+  std::shared_ptr<EncoderPool> encoders_;
+};
+
 class ContainerWriter : public MediaWriter {
  public:
   ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const WriterOptions& options)
@@ -107,10 +139,12 @@ class ContainerWriter : public MediaWriter {
       throw Failure(std::string("this FFmpeg has no ") + recipe_.muxer + " writer");
     output_.reset(output);
     packet_.reset(av_packet_alloc());
-    if (videoCodec != nullptr) OpenVideo(videoCodec, threads);
-    // Every ProRes packet stands alone: a repeated frame's packet is the
-    // packet of the frame it repeats.
-    reusePackets_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    // Every ProRes packet stands alone: each worker encodes its own frames,
+    // and a repeated frame's packet is the packet of the frame it repeats.
+    encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
+    if (encodeOnWorkers_)
+      encoders_ = std::make_shared<EncoderPool>(threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, 1); });
     lastPacket_.reset(av_packet_alloc());
     if (audioCodec != nullptr) OpenAudio(audioCodec);
     OpenOutput();
@@ -120,12 +154,20 @@ class ContainerWriter : public MediaWriter {
   bool wantsSound() const override { return audio_ != nullptr; }
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
+    if (encodeOnWorkers_)
+      return std::make_unique<EncodingPreparer>(format_.size, format_.aspect, Layout(), pictures_, encoders_);
     return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout(), pictures_);
   }
 
   void WritePicture(int64_t index, PreparedPicture prepared) override {
+    if (encodeOnWorkers_) {
+      if (!prepared.repeat) {
+        av_packet_unref(lastPacket_.get());
+        av_packet_move_ref(lastPacket_.get(), prepared.packet.get());
+      }
+      return WriteCopy(index);
+    }
     if (prepared.repeat) {
-      if (reusePackets_) return RepeatPacket(index);
       // Encoded again from the very same picture, for encoders whose
       // frames depend on the frames before.
       AvFramePtr again(av_frame_clone(lastPicture_.get()));
@@ -134,11 +176,8 @@ class ContainerWriter : public MediaWriter {
       return Send(video_.get(), videoStream_, again.get());
     }
     prepared.picture->pts = index;
-    lastSource_ = index;
-    if (!reusePackets_) {
-      lastPicture_.reset(av_frame_clone(prepared.picture.get()));
-      if (!lastPicture_) throw Failure("out of memory");
-    }
+    lastPicture_.reset(av_frame_clone(prepared.picture.get()));
+    if (!lastPicture_) throw Failure("out of memory");
     Send(video_.get(), videoStream_, prepared.picture.get());
   }
 
@@ -156,7 +195,7 @@ class ContainerWriter : public MediaWriter {
   void Finish(const std::function<void()>& beforeCommit) override {
     if (audio_ && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
     pending_.clear();
-    if (video_) Send(video_.get(), videoStream_, nullptr);
+    if (video_ && !encodeOnWorkers_) Send(video_.get(), videoStream_, nullptr);
     if (audio_) Send(audio_.get(), audioStream_, nullptr);
     if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
     if (const int error = avio_closep(&output_->pb); error < 0) throw WriteFailure(error);
@@ -188,9 +227,11 @@ class ContainerWriter : public MediaWriter {
                        ": " + recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
   }
 
-  void OpenVideo(const AVCodec* codec, int threads) {
-    video_.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* c = video_.get();
+  // An encoder for the pictures, opened with the recipe's options.
+  AvCodecContextPtr NewVideoEncoder(const AVCodec* codec, int threads) const {
+    AvCodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) throw Failure("out of memory");
+    AVCodecContext* c = encoder.get();
     c->width = format_.size.width;
     c->height = format_.size.height;
     c->pix_fmt = recipe_.pixelFormat;
@@ -206,6 +247,13 @@ class ContainerWriter : public MediaWriter {
     Dictionary options(recipe_.videoOptions);
     if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
       throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    return encoder;
+  }
+
+  // With encoding on the workers, this one only describes the stream.
+  void OpenVideo(const AVCodec* codec, int threads) {
+    video_ = NewVideoEncoder(codec, threads);
+    AVCodecContext* c = video_.get();
     videoStream_ = NewStream(c);
     videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
     videoStream_->avg_frame_rate = c->framerate;
@@ -285,13 +333,7 @@ class ContainerWriter : public MediaWriter {
     Send(audio_.get(), audioStream_, frame.get());
   }
 
-  // A repeat of the last frame that was encoded: its packet again under the
-  // repeat's time, at once if that packet is out, else as soon as it is.
-  void RepeatPacket(int64_t index) {
-    if (writtenSource_ == lastSource_) return WriteCopy(index);
-    ++repeatsOwed_[lastSource_];
-  }
-
+  // The last packet the workers made, under the time of frame 'pts'.
   void WriteCopy(int64_t pts) {
     AvPacketPtr copy(av_packet_clone(lastPacket_.get()));
     if (!copy) throw Failure("out of memory");
@@ -313,19 +355,7 @@ class ContainerWriter : public MediaWriter {
       const int result = avcodec_receive_packet(codec, packet_.get());
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
       if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
-      const bool keep = reusePackets_ && codec == video_.get();
-      const int64_t pts = packet_->pts;
-      if (keep) {
-        av_packet_unref(lastPacket_.get());
-        if (av_packet_ref(lastPacket_.get(), packet_.get()) < 0) throw Failure("out of memory");
-      }
       WritePacket(codec, stream, packet_.get());
-      if (!keep) continue;
-      writtenSource_ = pts;
-      if (auto owed = repeatsOwed_.find(pts); owed != repeatsOwed_.end()) {
-        for (int k = 1; k <= owed->second; ++k) WriteCopy(pts + k);
-        repeatsOwed_.erase(owed);
-      }
     }
   }
 
@@ -335,6 +365,7 @@ class ContainerWriter : public MediaWriter {
   Recipe recipe_;
   // Before the encoder: its threads release pictures until it is freed.
   std::shared_ptr<PicturePool> pictures_;
+  std::shared_ptr<EncoderPool> encoders_;  // encoding on the workers: theirs to share
   // Declared first, so the temporary goes after the output has closed it.
   std::optional<StagedFile> staged_;
   AvOutputContextPtr output_;
@@ -343,12 +374,9 @@ class ContainerWriter : public MediaWriter {
   AvCodecContextPtr audio_;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
-  bool reusePackets_ = false;
-  int64_t lastSource_ = -1;     // the last frame that was not a repeat
-  int64_t writtenSource_ = -1;  // the frame whose packet was written last
-  AvPacketPtr lastPacket_;
-  AvFramePtr lastPicture_;      // without packet reuse
-  std::map<int64_t, int> repeatsOwed_;  // frame → repeats waiting for its packet
+  bool encodeOnWorkers_ = false;
+  AvPacketPtr lastPacket_;      // encoding on the workers: the last frame's packet
+  AvFramePtr lastPicture_;      // else: the last frame's picture
   std::vector<float> pending_;
   size_t audioChunk_ = 4096;
   int64_t samplesSent_ = 0;

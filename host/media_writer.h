@@ -12,13 +12,14 @@
 
 namespace strobane_cli {
 
-// A picture ready for the writer: a converted picture or encoded bytes; or
-// a repeat, the same picture as the frame before, for which nothing was
-// prepared and the writer reuses what it made of that frame.
+// A picture ready for the writer: a converted picture, encoded bytes or an
+// encoder's packet; or a repeat, the same picture as the frame before, for
+// which nothing was prepared and the writer reuses what it made of that frame.
 struct PreparedPicture {
   AvFramePtr picture;
   std::vector<uint8_t> bytes;
   bool repeat = false;
+  AvPacketPtr packet{};
 };
 
 class PicturePreparer {

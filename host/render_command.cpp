@@ -58,7 +58,7 @@ class SoundFeed {
   int64_t position_ = 0;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
                                         const Command& command, const LeaderTimecode& timecode) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
@@ -68,7 +68,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default: return OpenContainerWriter(target, format, threads, {command.proresEncoder, command.sound, timecode.First()});
+    default: return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, timecode.First()});
   }
 }
 
@@ -110,6 +110,15 @@ std::string ClipStageLine(const ClipSession& session) {
   return line;
 }
 
+std::string PlanStageLine(const MemoryPlan& plan) {
+  const std::string encoders =
+      plan.encoders != plan.threads ? " sharing " + std::to_string(plan.encoders) + " encoders" : "";
+  return "threads: " + std::to_string(plan.threads) + encoders + ", up to " + std::to_string(plan.window) +
+         " frames in flight, frame cache " +
+         (plan.cacheBytes >= (1u << 20) ? std::to_string(plan.cacheBytes >> 20) + " MiB"
+                                        : std::to_string(plan.cacheBytes >> 10) + " KiB");
+}
+
 std::string OutputName(const OutputTarget& target) {
   if (target.kind == OutputKind::kNull || target.kind == OutputKind::kNullConvert) return "nothing";
   return target.path.empty() ? "standard output" : target.path;
@@ -127,8 +136,8 @@ int RunRender(const Command& command) {
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan = PlanMemory(command.memory > 0 ? command.memory : kDefaultMemoryBudget, command.format.size,
-                                     target.kind, command.threads, cores);
+  const MemoryPlan plan =
+      PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
@@ -138,6 +147,7 @@ int RunRender(const Command& command) {
   const ClipDescription& description = session.description();
   progress.Stage("module " + clip.module->path());
   progress.Stage(ClipStageLine(session));
+  progress.Stage(PlanStageLine(plan));
   const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
   progress.Stage("timecode " + timecode.First() + " to " + timecode.Label(description.frameCount - 1) + ", " +
                  timecode.AfterLeader() + " after the leader");
@@ -149,7 +159,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, threads, command, timecode);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan.encoders, command, timecode);
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)

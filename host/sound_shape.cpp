@@ -15,9 +15,25 @@ namespace {
 
 constexpr double kLowestLevel = -100.0;
 
-int32_t TwentyFourBitWord(double value) {
-  const long level = std::lrint(value * 8388608.0);
-  return static_cast<int32_t>(std::clamp(level, -8388608L, 8388607L)) * 256;
+// Rounded to the nearest, ties to even (as lrint in the default rounding
+// mode): adding and taking away 1.5 × 2^52 leaves a double below 2^51 rounded
+// to an integer. Written so that the loops below vectorise.
+inline int32_t TwentyFourBitWord(double value) {
+  constexpr double kRounder = 6755399441055744.0;
+  double level = (value * 8388608.0 + kRounder) - kRounder;
+  level = level < 8388607.0 ? level : 8388607.0;
+  level = level > -8388608.0 ? level : -8388608.0;  // and NaN
+  return static_cast<int32_t>(level) * 256;
+}
+
+template <typename Sample, typename Convert>
+void StoreChannel(const float* __restrict mono, int count, double gain, Sample* __restrict out, int step,
+                  Convert convert) {
+  if (step == 1) {
+    for (int i = 0; i < count; ++i) out[i] = convert(static_cast<double>(mono[i]) * gain);
+  } else {
+    for (int i = 0; i < count; ++i) out[static_cast<ptrdiff_t>(i) * step] = convert(static_cast<double>(mono[i]) * gain);
+  }
 }
 
 }  // namespace
@@ -54,12 +70,11 @@ void StoreShapedSamples(const float* mono, int count, const SoundShape& shape, A
     uint8_t* base = planes[planar ? ch : 0];
     const int step = planar ? 1 : channels;
     const int first = planar ? 0 : ch;
-    for (int i = 0; i < count; ++i) {
-      const double value = static_cast<double>(mono[i]) * gain;
-      const int at = first + i * step;
-      if (isFloat) reinterpret_cast<float*>(base)[at] = static_cast<float>(value);
-      else reinterpret_cast<int32_t*>(base)[at] = TwentyFourBitWord(value);
-    }
+    if (isFloat)
+      StoreChannel(mono, count, gain, reinterpret_cast<float*>(base) + first, step,
+                   [](double value) { return static_cast<float>(value); });
+    else
+      StoreChannel(mono, count, gain, reinterpret_cast<int32_t*>(base) + first, step, TwentyFourBitWord);
   }
 }
 

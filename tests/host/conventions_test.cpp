@@ -244,16 +244,20 @@ TEST(Verbose, StagesAndSummaryOffTerminal) {
   std::vector<std::string> lines;
   std::istringstream text(result.err);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 7u) << result.err;
+  ASSERT_EQ(lines.size(), 8u) << result.err;
   EXPECT_TRUE(lines[0].starts_with("module /") && lines[0].ends_with("libstrobane.so")) << lines[0];
   EXPECT_EQ(lines[1],
             "clip: 330 frames at 29.97 fps, 528528 samples at 48000 Hz (timecode seconds: described at 30 fps, "
             "sound made at 48048 Hz)");
-  EXPECT_EQ(lines[2], "timecode 00:59:49;00 to 00:59:59;29, 01:00:00;00 after the leader");
-  EXPECT_EQ(lines[3], "writing " + out);
-  EXPECT_EQ(lines[4], "330 frames drawn and written");
-  EXPECT_EQ(lines[5], "528528 samples of sound written");
-  EXPECT_TRUE(lines[6].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[6];
+  // The memory plan: threads as the cores allow (small frames), a cache of
+  // eight 64x36 frames.
+  EXPECT_TRUE(lines[2].starts_with("threads: ") && lines[2].ends_with(" frames in flight, frame cache 72 KiB"))
+      << lines[2];
+  EXPECT_EQ(lines[3], "timecode 00:59:49;00 to 00:59:59;29, 01:00:00;00 after the leader");
+  EXPECT_EQ(lines[4], "writing " + out);
+  EXPECT_EQ(lines[5], "330 frames drawn and written");
+  EXPECT_EQ(lines[6], "528528 samples of sound written");
+  EXPECT_TRUE(lines[7].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[7];
 
   const CommandResult still = RunStrobane({"still", folder.File("s.png"), "--time", "1", "--size", "64x36",
                                            "--verbose"});

@@ -2,6 +2,7 @@
 // Y4M header's length, and the sound's channels and gain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -116,6 +117,25 @@ TEST(SoundShape, EveryChannelTheSameTimesTheGain) {
   const float extremes[2] = {1.0f, -1.0f};
   StoreShapedSamples(extremes, 2, SoundShape{1, 0.0}, AV_SAMPLE_FMT_S32, fullOut);
   EXPECT_EQ(full, (std::vector<int32_t>{8388607 * 256, -8388608 * 256}));
+
+  // Every step rounds as lrint does: to the nearest, halves to the even
+  // step (k / 2^24 falls halfway between steps for odd k), beyond full scale
+  // to the ends; mono and interleaved alike.
+  std::vector<float> many;
+  for (int k = -(1 << 24) - 64; k <= (1 << 24) + 64; k += 997) many.push_back(static_cast<float>(k) / (1 << 24));
+  for (int k = -41; k <= 41; ++k) many.push_back(static_cast<float>(k) / (1 << 24));
+  many.push_back(2.5f), many.push_back(-3.0f);
+  for (const double level : {0.0, -6.0, -20.0}) {
+    const SoundShape stereo{2, level};
+    std::vector<int32_t> out(2 * many.size());
+    uint8_t* interleaved[1] = {reinterpret_cast<uint8_t*>(out.data())};
+    StoreShapedSamples(many.data(), static_cast<int>(many.size()), stereo, AV_SAMPLE_FMT_S32, interleaved);
+    for (size_t i = 0; i < many.size(); ++i) {
+      const long step = std::clamp(std::lrint(static_cast<double>(many[i]) * stereo.gain() * 8388608.0), -8388608L, 8388607L);
+      ASSERT_EQ(out[2 * i], static_cast<int32_t>(step) * 256) << many[i] << " at " << level << " dBFS";
+      ASSERT_EQ(out[2 * i + 1], out[2 * i]);
+    }
+  }
 }
 
 TEST(SoundOptionsParse, ChannelsAndLevel) {
