@@ -50,11 +50,13 @@ def main():
     args = parser.parse_args()
     env = staged_mlt(tempfile.mkdtemp(prefix="strobane-editor-bench-"))
     # The producer's own threads=1 draws every picture in MLT's rendering
-    # thread; its default (one a core) draws ahead on worker threads of its
-    # own while frames are asked in order.
-    producers = (("strobane threads=1", ["strobane:", "threads=1"]),
-                 (f"strobane threads=0 ({CORES})", ["strobane:"]),
-                 ("count", ["count", f"out={FRAMES - 1}"]))
+    # thread; its default (one a core up to eight) and one a core draw ahead
+    # on worker threads of its own while frames are asked in order.
+    producers = [("strobane threads=1", ["strobane:", "threads=1"]),
+                 (f"strobane threads=0 ({min(CORES, 8)})", ["strobane:"])]
+    if CORES > 8:
+        producers.append((f"strobane threads={CORES}", ["strobane:", f"threads={CORES}"]))
+    producers.append(("count", ["count", f"out={FRAMES - 1}"]))
     cases = []
     for mlt_threads in (1, CORES):
         for name, producer in producers:
@@ -82,7 +84,7 @@ def main():
     print("\nsame-round ratio, fps of strobane / fps of count (median, min, max)")
     for mlt_threads in (1, CORES):
         count = walls[f"count, real_time=-{mlt_threads}"]
-        for name, _ in producers[:2]:
+        for name, _ in producers[:-1]:
             ratios = [c / s for s, c in zip(walls[f"{name}, real_time=-{mlt_threads}"], count)]
             print(f"{name + ', real_time=-' + str(mlt_threads):40} {statistics.median(ratios):6.2f} "
                   f"{min(ratios):6.2f} {max(ratios):6.2f}")

@@ -5,6 +5,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -41,8 +42,9 @@ class PictureReadAhead {
   // A copy of a picture in memory of its own.
   using Copier = std::function<Picture(const Picture&)>;
 
-  // 'workers' threads, started when first needed, draw at most 'depth'
-  // positions ahead; with no workers every picture is drawn when asked.
+  // Up to 'workers' threads, started as playback needs them, draw at most
+  // 'depth' positions ahead; with no workers every picture is drawn when
+  // asked.
   PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth);
   ~PictureReadAhead();
   PictureReadAhead(const PictureReadAhead&) = delete;
@@ -70,6 +72,7 @@ class PictureReadAhead {
 
   void KeepWindow(int64_t position);
   void QueueAhead(int64_t position, int64_t last);
+  void AddWorker();
   void Work(Painter& painter);
 
   Picture PaintHere(const PictureKey& key);
@@ -85,13 +88,15 @@ class PictureReadAhead {
   std::map<int64_t, Slot> slots_;   // by position
   uint64_t nextSerial_ = 1;
   int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  int64_t inOrderAsked_ = 0;  // requests that followed the one before
+  int64_t grownAt_ = 0;       // inOrderAsked_ when the last thread started
   std::optional<PictureKey> previous_;       // the key asked last
   std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;
   // The workers' painters outlive their threads: their memory is given
   // back by one thread, after the others are gone, which the system does
   // far faster than many threads at once.
-  std::vector<Painter> painters_;
+  std::deque<Painter> painters_;  // one a thread, where it stays
   std::vector<std::thread> threads_;
   std::mutex askingTurn_;  // the painter of the threads that ask
   Painter askingPainter_;

@@ -46,7 +46,7 @@ int ReadAheadWorkers(mlt_properties properties, int cores) {
   int threads = mlt_properties_get(properties, kThreadsProperty) != nullptr
                     ? mlt_properties_get_int(properties, kThreadsProperty)
                     : 0;
-  if (threads <= 0) threads = cores;
+  if (threads <= 0) threads = std::min(cores, kDefaultThreads);
   threads = std::min(threads, kMostThreads);
   return threads > 1 ? threads : 0;
 }

@@ -30,9 +30,13 @@ inline constexpr SwitchProperty kSwitchProperties[] = {
 };
 
 inline constexpr char kRealSecondsProperty[] = "real_seconds";
-// Threads that draw pictures ahead during playback: 0 one a core, 1 none
-// (each picture is drawn in MLT's thread when asked).
+// Threads that draw pictures ahead during playback: 0 one a core up to
+// kDefaultThreads, 1 none (each picture is drawn in MLT's thread when
+// asked). More than kDefaultThreads rarely help: MLT's own thread spends a
+// fifth to a quarter of a picture's drawing time on each frame, and each
+// thread builds its own work memory for the same pictures.
 inline constexpr char kThreadsProperty[] = "threads";
+inline constexpr int kDefaultThreads = 8;
 inline constexpr int kMostThreads = 64;
 
 // Sets every property a new producer shows, from the module's defaults.

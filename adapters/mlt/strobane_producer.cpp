@@ -42,6 +42,8 @@ constexpr FrameSize kSoundClipSize{16, 16};
 struct ProducerState {
   std::shared_ptr<ClipServer> server;
   mlt_profile profile;  // the one given at creation, until MLT attaches one
+  // Counted once: the system reads it from a file each time it is asked.
+  int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::mutex readAheadTurn;
   std::shared_ptr<PictureReadAhead> readAhead;  // made for the 'threads' last asked
 };
@@ -292,9 +294,8 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     order->recipe = RecipeAt(producer);
     order->position = position;
     order->fps = mlt_producer_get_fps(producer);
-    order->readAhead = ReadAheadFor(
-        *StateOf(producer), ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer),
-                                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+    ProducerState& state = *StateOf(producer);
+    order->readAhead = ReadAheadFor(state, ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer), state.cores));
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_properties_set_int(properties, "progressive", 1);
     mlt_properties_set_int(properties, "width", order->recipe.format.size.width);

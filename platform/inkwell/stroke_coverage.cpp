@@ -1,5 +1,6 @@
 #include "inkwell/stroke_coverage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "inkwell/cairo_handles.h"
@@ -7,10 +8,26 @@
 namespace moxui::inkwell {
 namespace {
 
-// x × y / 255, rounded, as the compositor computes it.
-inline uint32_t Multiply(uint32_t x, uint32_t y) {
-  const uint32_t t = x * y + 0x7F;
-  return (t + (t >> 8)) >> 8;
+// Two 8-bit lanes (bits 0-7 and 16-23) each times m / 255, rounded as the
+// compositor rounds them.
+inline uint32_t MultiplyLanes(uint32_t lanes, uint32_t m) {
+  uint32_t t = (lanes & 0xFF00FFu) * m + 0x7F007Fu;
+  t = (t + ((t >> 8) & 0xFF00FFu)) >> 8;
+  return t & 0xFF00FFu;
+}
+
+// Two lanes added, each saturating at 255.
+inline uint32_t AddLanes(uint32_t a, uint32_t b) {
+  uint32_t t = a + b;
+  t |= 0x1000100u - ((t >> 8) & 0xFF00FFu);
+  return t & 0xFF00FFu;
+}
+
+// colour × m + pixel × (255 - m), all four bytes.
+inline uint32_t Interpolate(uint32_t colour, uint32_t m, uint32_t pixel) {
+  const uint32_t rest = 0xFF - m;
+  return AddLanes(MultiplyLanes(colour, m), MultiplyLanes(pixel, rest)) |
+         AddLanes(MultiplyLanes(colour >> 8, m), MultiplyLanes(pixel >> 8, rest)) << 8;
 }
 
 }  // namespace
@@ -47,10 +64,12 @@ std::optional<StrokeCoverage> StrokeCoverage::Rasterise(const StrokeShape& shape
         ++x;
         continue;
       }
+      // Fully covered pixels make runs of their own, filled without a blend.
       const int32_t start = x;
-      while (x < shape.width && row[x] != 0) ++x;
-      coverage.runs_.push_back({y, start, x - start, static_cast<uint32_t>(coverage.coverage_.size())});
-      coverage.coverage_.insert(coverage.coverage_.end(), row + start, row + x);
+      const bool solid = row[x] == 0xFF;
+      while (x < shape.width && row[x] != 0 && (row[x] == 0xFF) == solid) ++x;
+      coverage.runs_.push_back({y, start, x - start, solid ? kSolid : static_cast<uint32_t>(coverage.coverage_.size())});
+      if (!solid) coverage.coverage_.insert(coverage.coverage_.end(), row + start, row + x);
     }
   }
   return coverage;
@@ -59,26 +78,14 @@ std::optional<StrokeCoverage> StrokeCoverage::Rasterise(const StrokeShape& shape
 void StrokeCoverage::Blend(cairo_surface_t* surface, uint32_t colour) const {
   uint8_t* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  const uint32_t source[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
   for (const Run& run : runs_) {
     auto* pixel = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(stride) * run.row) + run.column;
-    const uint8_t* weight = coverage_.data() + run.offset;
-    for (int32_t i = 0; i < run.length; ++i) {
-      const uint32_t m = weight[i];
-      if (m == 0xFF) {
-        pixel[i] = colour;
-        continue;
-      }
-      const uint32_t d = pixel[i];
-      uint32_t out = 0;
-      for (int channel = 0; channel < 3; ++channel) {
-        const uint32_t value = (d >> (8 * channel)) & 0xFF;
-        out |= (Multiply(source[channel], m) + Multiply(value, 0xFF - m)) << (8 * channel);
-      }
-      const uint32_t alpha = d >> 24;
-      out |= (Multiply(0xFF, m) + Multiply(alpha, 0xFF - m)) << 24;
-      pixel[i] = out;
+    if (run.offset == kSolid) {
+      std::fill_n(pixel, run.length, colour);
+      continue;
     }
+    const uint8_t* weight = coverage_.data() + run.offset;
+    for (int32_t i = 0; i < run.length; ++i) pixel[i] = Interpolate(colour, weight[i], pixel[i]);
   }
 }
 

@@ -41,8 +41,9 @@ class StrokeCoverage {
     int32_t row;
     int32_t column;
     int32_t length;
-    uint32_t offset;  // into coverage_
+    uint32_t offset;  // into coverage_, or kSolid: every pixel fully covered
   };
+  static constexpr uint32_t kSolid = UINT32_MAX;
   std::vector<Run> runs_;
   std::vector<uint8_t> coverage_;
 };

@@ -115,16 +115,16 @@ TEST(ProducerProperties, ColoursSwitchesAndClock) {
   mlt_properties_close(properties);
 }
 
-// threads: 0 (the default) and nonsense are one a core, 1 is no worker at
-// all, more are capped.
+// threads: 0 (the default) and nonsense are one a core up to eight, 1 is
+// no worker at all, more are capped.
 TEST(ProducerProperties, ThreadsAskedForReadAhead) {
   struct Case {
     const char* value;  // null: the property not set
     int cores;
     int workers;
   };
-  const Case cases[] = {{nullptr, 15, 15}, {"0", 15, 15}, {"0", 1, 0}, {"1", 15, 0}, {"2", 15, 2},
-                        {"4", 1, 4},       {"-3", 8, 8},  {"1000", 15, strobane_mlt::kMostThreads}};
+  const Case cases[] = {{nullptr, 15, 8}, {"0", 6, 6}, {"0", 1, 0}, {"1", 15, 0},  {"2", 15, 2},
+                        {"15", 15, 15},   {"4", 1, 4}, {"-3", 4, 4}, {"1000", 15, strobane_mlt::kMostThreads}};
   for (const Case& c : cases) {
     mlt_properties properties = mlt_properties_new();
     if (c.value != nullptr) mlt_properties_set(properties, "threads", c.value);
