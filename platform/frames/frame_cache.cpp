@@ -23,7 +23,15 @@ bool FrameCache::Add(const char* key, TPixHandle frame) {
   std::vector<TPixHandle> released;
   // A copy of its own: the host may draw the next frame into the same buffer.
   frame = Duplicate(frame);
-  if (frame == nullptr) return false;
+  if (frame == nullptr) {
+    // Nothing will come under this key: no one waits for it.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ForgetMissLocked(key);
+    }
+    made_.notify_all();
+    return false;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string text(key);
@@ -31,22 +39,44 @@ bool FrameCache::Add(const char* key, TPixHandle frame) {
     entries_.push_front(Entry{std::move(text), frame, ByteSize(frame)});
     index_.emplace(entries_.front().key, entries_.begin());
     bytes_ += entries_.front().bytes;
+    ForgetMissLocked(entries_.front().key);
     EvictLocked(&entries_.front(), released);
   }
+  made_.notify_all();
   ReleaseAll(released);
   return true;
 }
 
 TPixHandle FrameCache::Find(const char* key) {
   if (key == nullptr) return nullptr;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = index_.find(key);
-  if (found == index_.end()) return nullptr;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const std::string text(key);
+  AwaitMakerLocked(lock, text);
+  auto found = index_.find(text);
+  if (found == index_.end()) {
+    misses_[text] = Miss{std::this_thread::get_id(), std::chrono::steady_clock::now() + kMissWait};
+    return nullptr;
+  }
   entries_.splice(entries_.begin(), entries_, found->second);
   TPixHandle frame = found->second->frame;
   tpixAddRef(frame);
   return frame;
 }
+
+void FrameCache::AwaitMakerLocked(std::unique_lock<std::mutex>& lock, const std::string& key) {
+  for (;;) {
+    auto miss = misses_.find(key);
+    if (miss == misses_.end()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (miss->second.maker == std::this_thread::get_id() || now >= miss->second.until) {
+      misses_.erase(miss);
+      return;
+    }
+    made_.wait_until(lock, miss->second.until);
+  }
+}
+
+void FrameCache::ForgetMissLocked(const std::string& key) { misses_.erase(key); }
 
 bool FrameCache::Remove(const char* key) {
   if (key == nullptr) return false;
@@ -68,8 +98,10 @@ void FrameCache::Flush() {
     for (const Entry& entry : entries_) released.push_back(entry.frame);
     entries_.clear();
     index_.clear();
+    misses_.clear();
     bytes_ = 0;
   }
+  made_.notify_all();
   ReleaseAll(released);
 }
 

@@ -1,9 +1,11 @@
 // The frame cache under adds, finds and removals from several threads.
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frames/frame_cache.h"
 #include "frames_fixture.h"
 
 namespace frames_test {
@@ -71,6 +73,74 @@ TEST_F(FrameCacheThreadsTest, ConcurrentAddFindRemoveStaysConsistent) {
   EXPECT_LT(counters.cacheHits, counters.cacheFinds);
   tpixCacheFlush();
   EXPECT_EQ(tpixLiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace frames_test
+
+namespace frames_test {
+namespace {
+
+using FrameCacheMissTest = FramesTest;
+using Clock = std::chrono::steady_clock;
+
+TPixHandle FindOn(const char* key) {
+  TPixHandle found = nullptr;
+  CacheSuite().FindFrame(key, &found);
+  return found;
+}
+
+TEST_F(FrameCacheMissTest, AnotherThreadAskingForAFrameBeingMadeGetsItOnceAdded) {
+  ASSERT_EQ(FindOn("being-made"), nullptr);  // this thread now makes it
+  std::atomic<bool> added{false};
+  std::atomic<bool> addedBeforeReturn{false};
+  TPixHandle got = nullptr;
+  std::thread asker([&] {
+    got = FindOn("being-made");
+    addedBeforeReturn = added.load();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Frame frame = NewFrame(8, 8);
+  tpixFillRect(frame.get(), nullptr, ColourOf(5));
+  added = true;
+  CacheSuite().AddFrame("being-made", frame.get());
+  asker.join();
+  Frame held(got);
+  ASSERT_NE(got, nullptr) << "the asker drew nothing of its own: it waited for the frame";
+  EXPECT_TRUE(addedBeforeReturn);
+  EXPECT_EQ(PixelBytes(got, 3, 3)[2], ColourOf(5) & 0xFF);
+}
+
+TEST_F(FrameCacheMissTest, TheMissingThreadItselfNeverWaits) {
+  const auto start = Clock::now();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(FindOn("own-miss"), nullptr);
+  EXPECT_LT(Clock::now() - start, tpix::kMissWait);
+}
+
+TEST_F(FrameCacheMissTest, AMissNeverFollowedByAnAddHoldsOthersOnlySoLong) {
+  ASSERT_EQ(FindOn("never-made"), nullptr);
+  Clock::time_point start, end;
+  TPixHandle got = reinterpret_cast<TPixHandle>(1);
+  std::thread asker([&] {
+    start = Clock::now();
+    got = FindOn("never-made");
+    end = Clock::now();
+  });
+  asker.join();
+  EXPECT_EQ(got, nullptr);
+  EXPECT_GE(end - start, tpix::kMissWait / 2);
+  EXPECT_LT(end - start, std::chrono::seconds(10));
+  // A flush forgets misses: the next thread finds nothing without waiting.
+  ASSERT_EQ(FindOn("flushed"), nullptr);
+  tpixCacheFlush();
+  std::thread after([&] {
+    start = Clock::now();
+    got = FindOn("flushed");
+    end = Clock::now();
+  });
+  after.join();
+  EXPECT_EQ(got, nullptr);
+  EXPECT_LT(end - start, tpix::kMissWait / 2);
 }
 
 }  // namespace
