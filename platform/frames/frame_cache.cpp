@@ -72,7 +72,9 @@ void FrameCache::AwaitMakerLocked(std::unique_lock<std::mutex>& lock, const std:
       misses_.erase(miss);
       return;
     }
-    made_.wait_until(lock, miss->second.until);
+    // A copy: the entry goes when the frame is added, while this waits.
+    const auto until = miss->second.until;
+    made_.wait_until(lock, until);
   }
 }
 

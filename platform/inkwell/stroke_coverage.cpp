@@ -143,6 +143,14 @@ void StrokeCoverage::Blend(cairo_surface_t* surface, uint32_t colour) const {
 }
 
 uint32_t OpaqueSurfacePixel(double red, double green, double blue) {
+  // A frame strokes in one or two colours: the last answer is kept, so that
+  // no context is made for every stroke.
+  struct Remembered {
+    double red = -1, green = -1, blue = -1;
+    uint32_t pixel = 0;
+  };
+  thread_local Remembered last;
+  if (red == last.red && green == last.green && blue == last.blue) return last.pixel;
   SurfacePtr one(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
   {
     ContextPtr cr(cairo_create(one.get()));
@@ -155,7 +163,8 @@ uint32_t OpaqueSurfacePixel(double red, double green, double blue) {
   std::memcpy(&pixel, cairo_image_surface_get_data(one.get()), sizeof pixel);
   // An opaque stroke leaves its fourth byte full, whatever a paint of black
   // leaves there.
-  return pixel | 0xFF000000u;
+  last = {red, green, blue, pixel | 0xFF000000u};
+  return last.pixel;
 }
 
 }  // namespace moxui::inkwell
