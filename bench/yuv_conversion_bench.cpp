@@ -1,7 +1,7 @@
 // One 1920 x 1080 frame of varied pixels (bottom-up, as the module gives
 // them) converted to YUV: 4:2:0 8-bit (Y4M, H.264) and 4:2:2 10-bit (ProRes),
 // with the fastest loops the processor has, the AVX2 loops without the
-// dot-product instructions, and the portable loops alone.
+// dot-product instructions, the SSE2 loops, and the portable loops alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,18 +44,22 @@ void Convert(benchmark::State& state, YuvLayout layout, YuvLoops loops) {
 
 void BM_Yuv420Bits8_1080(benchmark::State& state) { Convert(state, YuvLayout::k420Bits8, YuvLoops::kFastest); }
 void BM_Yuv420Bits8_1080Avx2(benchmark::State& state) { Convert(state, YuvLayout::k420Bits8, YuvLoops::kAvx2); }
+void BM_Yuv420Bits8_1080Sse2(benchmark::State& state) { Convert(state, YuvLayout::k420Bits8, YuvLoops::kSse2); }
 void BM_Yuv420Bits8_1080Portable(benchmark::State& state) { Convert(state, YuvLayout::k420Bits8, YuvLoops::kPortable); }
 void BM_Yuv422Bits10_1080(benchmark::State& state) { Convert(state, YuvLayout::k422Bits10, YuvLoops::kFastest); }
 void BM_Yuv422Bits10_1080Avx2(benchmark::State& state) { Convert(state, YuvLayout::k422Bits10, YuvLoops::kAvx2); }
+void BM_Yuv422Bits10_1080Sse2(benchmark::State& state) { Convert(state, YuvLayout::k422Bits10, YuvLoops::kSse2); }
 void BM_Yuv422Bits10_1080Portable(benchmark::State& state) {
   Convert(state, YuvLayout::k422Bits10, YuvLoops::kPortable);
 }
 
 BENCHMARK(BM_Yuv420Bits8_1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Yuv420Bits8_1080Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Yuv420Bits8_1080Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Yuv420Bits8_1080Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Yuv422Bits10_1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Yuv422Bits10_1080Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Yuv422Bits10_1080Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Yuv422Bits10_1080Portable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

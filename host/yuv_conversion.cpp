@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#ifdef STROBANE_YUV_AVX2
+#ifdef STROBANE_YUV_X86
 #include <cpuid.h>
 #endif
 
@@ -47,7 +47,7 @@ Coefficients CoefficientsFor(YuvMatrix matrix) {
   return c;
 }
 
-#ifdef STROBANE_YUV_AVX2
+#ifdef STROBANE_YUV_X86
 bool HasAvxVnni() {
   // Leaf 7, subleaf 1: EAX bit 4 (the compilers' feature tests do not all know it).
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -74,10 +74,12 @@ YuvConversion::YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout 
       layout_(layout),
       loops_(Loops::kPortable),
       coefficients_(CoefficientsFor(matrix)) {
-#ifdef STROBANE_YUV_AVX2
+#ifdef STROBANE_YUV_X86
   // AVX2 also tells that the system saves the 256-bit registers.
-  if (loops != YuvLoops::kPortable && __builtin_cpu_supports("avx2"))
-    loops_ = loops == YuvLoops::kFastest && HasAvxVnni() ? Loops::kAvxVnni : Loops::kAvx2;
+  const bool avx2 = loops != YuvLoops::kSse2 && __builtin_cpu_supports("avx2");
+  if (loops == YuvLoops::kPortable) loops_ = Loops::kPortable;
+  else if (avx2) loops_ = loops == YuvLoops::kFastest && HasAvxVnni() ? Loops::kAvxVnni : Loops::kAvx2;
+  else if (__builtin_cpu_supports("sse2")) loops_ = Loops::kSse2;
 #else
   (void)loops;
 #endif
@@ -85,6 +87,7 @@ YuvConversion::YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout 
 
 const char* YuvConversion::loopsName() const {
   switch (loops_) {
+    case Loops::kSse2: return "SSE2";
     case Loops::kAvx2: return "AVX2";
     case Loops::kAvxVnni: return "AVX-VNNI";
     case Loops::kPortable: break;
@@ -103,9 +106,10 @@ void YuvConversion::Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlane
       uint16_t* u = PlaneRow<uint16_t>(planes, 1, y);
       uint16_t* v = PlaneRow<uint16_t>(planes, 2, y);
       int done = 0;
-#ifdef STROBANE_YUV_AVX2
+#ifdef STROBANE_YUV_X86
       if (loops_ == Loops::kAvxVnni) done = Row422AvxVnni(row, luma, u, v, width_, c);
       if (loops_ == Loops::kAvx2) done = Row422Avx2(row, luma, u, v, width_, c);
+      if (loops_ == Loops::kSse2) done = Row422Sse2(row, luma, u, v, width_, c);
 #endif
       Row422Portable(row, luma, u, v, done, width_, c);
       if (oddWidth) {
@@ -125,9 +129,10 @@ void YuvConversion::Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlane
     uint8_t* u = PlaneRow<uint8_t>(planes, 1, y);
     uint8_t* v = PlaneRow<uint8_t>(planes, 2, y);
     int done = 0;
-#ifdef STROBANE_YUV_AVX2
+#ifdef STROBANE_YUV_X86
     if (loops_ == Loops::kAvxVnni) done = Rows420AvxVnni(upper, lower, lumaUpper, lumaLower, u, v, width_, c);
     if (loops_ == Loops::kAvx2) done = Rows420Avx2(upper, lower, lumaUpper, lumaLower, u, v, width_, c);
+    if (loops_ == Loops::kSse2) done = Rows420Sse2(upper, lower, lumaUpper, lumaLower, u, v, width_, c);
 #endif
     Rows420Portable(upper, lower, lumaUpper, lumaLower, u, v, done, width_, c);
     if (oddWidth) {

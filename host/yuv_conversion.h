@@ -12,9 +12,9 @@ namespace strobane_cli {
 enum class YuvMatrix { kBt709, kBt601 };
 enum class YuvLayout { k420Bits8, k422Bits10 };
 // The fastest loops the processor has; the AVX2 loops without the
-// dot-product instructions, where it has them; or the portable loops alone.
-// The codes are the same.
-enum class YuvLoops { kFastest, kAvx2, kPortable };
+// dot-product instructions, or the SSE2 loops, where it has them; or the
+// portable loops alone. The codes are the same.
+enum class YuvLoops { kFastest, kAvx2, kSse2, kPortable };
 
 struct YuvPlanes {
   uint8_t* data[3];   // Y, U (Cb), V (Cr); 10-bit samples are little-endian 16-bit words
@@ -29,14 +29,14 @@ class YuvConversion {
   // frames stored bottom-up).
   void Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlanes& planes) const;
 
-  // Which loops convert: "portable", "AVX2" or "AVX-VNNI".
+  // Which loops convert: "portable", "SSE2", "AVX2" or "AVX-VNNI".
   const char* loopsName() const;
 
  private:
   int width_;
   int height_;
   YuvLayout layout_;
-  enum class Loops { kPortable, kAvx2, kAvxVnni } loops_;
+  enum class Loops { kPortable, kSse2, kAvx2, kAvxVnni } loops_;
   YuvRowCoefficients coefficients_;
 };
 

@@ -1,7 +1,8 @@
 // The row loops of the YUV conversion, in builds with the same integer
-// arithmetic: a portable one, and on x86 an AVX2 one and an AVX2 one with the
-// 16-bit dot-product instructions (AVX-VNNI), each compiled for its
-// instructions in its own file and called only on processors that have them.
+// arithmetic: a portable one, and on x86 an SSE2 one, an AVX2 one and an AVX2
+// one with the 16-bit dot-product instructions (AVX-VNNI), each compiled for
+// its instructions in its own file and called only on processors that have
+// them.
 // All give the same codes, so the output does not depend on the machine.
 #pragma once
 #include <cstdint>
@@ -29,8 +30,11 @@ int Rows420Portable(const uint32_t* upper, const uint32_t* lower, uint8_t* yUppe
 int Row422Portable(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int begin, int width,
                    const YuvRowCoefficients& c);
 
-// Built on x86 processors (the build defines STROBANE_YUV_AVX2).
-#ifdef STROBANE_YUV_AVX2
+// Built on x86 processors (the build defines STROBANE_YUV_X86).
+#ifdef STROBANE_YUV_X86
+int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
+                uint8_t* v, int width, const YuvRowCoefficients& c);
+int Row422Sse2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);
 int Rows420Avx2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
                 uint8_t* v, int width, const YuvRowCoefficients& c);
 int Row422Avx2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);

@@ -159,7 +159,7 @@ TEST(YuvConversion, VectorLoopsGiveThePortableCodes) {
         std::string portableName, name;
         const auto portable = convert(YuvLoops::kPortable, &portableName);
         EXPECT_EQ(portableName, "portable");
-        for (const YuvLoops loops : {YuvLoops::kFastest, YuvLoops::kAvx2}) {
+        for (const YuvLoops loops : {YuvLoops::kFastest, YuvLoops::kAvx2, YuvLoops::kSse2}) {
           const auto planes = convert(loops, &name);
           for (int plane = 0; plane < 3; ++plane)
             EXPECT_EQ(planes[plane], portable[plane])
