@@ -93,7 +93,7 @@ constexpr std::array<OptionSpec, 39> kOptions = {{
      [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
     {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kSettingsScope,
      [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn (for .mov also encoded) at once; for .mp4/.mkv also the encoder's threads (default: every core the memory allows)", kRender,
+    {"threads", 'j', Arity::kValue, "N", "frames drawn (for .mov also encoded) at once; for .mp4/.mkv also the encoder's threads (default: every core the memory allows; at most 8 for --null, raw and Y4M)", kRender,
      [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
     {"null", 0, Arity::kOptionalValue, "convert",
      "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,

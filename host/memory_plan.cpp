@@ -41,6 +41,26 @@ uint64_t ThreadsCost(const MemoryCosts& costs, OutputKind kind, int threads) {
 
 uint64_t CacheFor(uint64_t budget, uint64_t frame) { return std::min(budget / 16, kCacheFrames * frame); }
 
+// Where the work is the drawing and little else, more threads than this
+// gain nothing: the frames' memory traffic is the limit (measured at 1080p:
+// 0.100 s from 6 to 10 threads, 0.114 s with 15), and each thread more is
+// memory to touch, which costs the most on a machine whose free memory the
+// host has taken back.
+constexpr int kDrawingBoundThreads = 8;
+
+int ThreadLimit(OutputKind kind, int cores) {
+  const int limit = std::max(cores, 1);
+  switch (kind) {
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert:
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout:
+    case OutputKind::kY4mFile:
+    case OutputKind::kY4mStdout: return std::min(limit, kDrawingBoundThreads);
+    default: return limit;
+  }
+}
+
 }  // namespace
 
 int SharedEncoders(OutputKind kind, int threads) {
@@ -104,7 +124,8 @@ MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, c
     plan.threads = requestedThreads;
   } else {
     plan.threads = 1;
-    while (plan.threads < std::max(cores, 1) && ThreadsCost(costs, kind, plan.threads + 1) <= spare) ++plan.threads;
+    const int limit = ThreadLimit(kind, cores);
+    while (plan.threads < limit && ThreadsCost(costs, kind, plan.threads + 1) <= spare) ++plan.threads;
   }
   plan.encoders = SharedEncoders(kind, plan.threads);
   // Each thread's own picture in flight is counted in its cost; what is left

@@ -67,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryPlans,
     ::testing::Values(PlanCase{"hd_mov", 0, kHd, OutputKind::kMov, 0, 15, 5, 5},
                       PlanCase{"hd_mov_ks", 0, kHd, OutputKind::kMov, 0, 15, 6, 8, "prores_ks"},
-                      PlanCase{"hd_null", 0, kHd, OutputKind::kNull, 0, 15, 10, 15},
-                      PlanCase{"hd_y4m", 0, kHd, OutputKind::kY4mStdout, 0, 15, 8, 12},
+                      PlanCase{"hd_null", 0, kHd, OutputKind::kNull, 0, 15, 8, 8},  // drawing-bound: eight at most
+                      PlanCase{"hd_y4m", 0, kHd, OutputKind::kY4mStdout, 0, 15, 8, 8},
+                      PlanCase{"hd_null_4g", 4096 * kMiB, kHd, OutputKind::kNull, 0, 15, 8, 8},
+                      PlanCase{"hd_null_asked", 0, kHd, OutputKind::kNull, 15, 15, 15, 15},
                       PlanCase{"hd_mp4", 0, kHd, OutputKind::kMp4, 0, 15, 9, 12},
                       PlanCase{"hd_mov_few_cores", 0, kHd, OutputKind::kMov, 0, 2, 2, 2},
                       PlanCase{"uhd_mov", 0, kUhd, OutputKind::kMov, 0, 15, 3, 4},
