@@ -11,7 +11,7 @@ namespace strobane_cli {
 
 // The default budget for a render's frames, pictures, encoders and cache;
 // for frames larger than 1080p it grows with them (see DefaultMemoryBudget).
-constexpr uint64_t kDefaultMemoryBudget = uint64_t{384} << 20;
+constexpr uint64_t kDefaultMemoryBudget = uint64_t{420} << 20;
 // The default for outputs whose encoders run threads of their own and keep
 // frames in them (.mp4, .mkv), and the most the default grows to for large
 // frames, unless two threads need more.

@@ -65,7 +65,7 @@ TEST_P(MemoryPlans, FitTheBudget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryPlans,
-    ::testing::Values(PlanCase{"hd_mov", 0, kHd, OutputKind::kMov, 0, 15, 5, 5},
+    ::testing::Values(PlanCase{"hd_mov", 0, kHd, OutputKind::kMov, 0, 15, 6, 6},
                       PlanCase{"hd_mov_ks", 0, kHd, OutputKind::kMov, 0, 15, 6, 8, "prores_ks"},
                       PlanCase{"hd_null", 0, kHd, OutputKind::kNull, 0, 15, 8, 8},  // drawing-bound: eight at most
                       PlanCase{"hd_y4m", 0, kHd, OutputKind::kY4mStdout, 0, 15, 8, 8},
@@ -91,7 +91,7 @@ TEST(MemoryPlan, SharedEncoders) {
     EXPECT_EQ(SharedEncoders(kind, 7), 7);
 }
 
-// The default: 384 MiB up to 1080p, 1 GiB for encoders with threads of their
+// The default: 420 MiB up to 1080p, 1 GiB for encoders with threads of their
 // own, growing with larger frames up to 1 GiB, and never short of two threads.
 TEST(MemoryPlan, DefaultBudget) {
   EXPECT_EQ(DefaultMemoryBudget(kHd, OutputKind::kMov, "prores"), kDefaultMemoryBudget);

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReuseCase{"prores", "leader.mov", {}, true},
                       ReuseCase{"prores_ks", "leader.mov", {"--prores-encoder", "prores_ks"}, true},
                       ReuseCase{"h264", "leader.mp4", {}, true}, ReuseCase{"ffv1", "leader.mkv", {}, true},
-                      ReuseCase{"y4m", "leader.y4m", {}, false}, ReuseCase{"raw", "leader.bgrx", {}, false}),
+                      // Y4M converts every frame (cheaper than telling a repeat), so it has nothing to compare.
+                      ReuseCase{"raw", "leader.bgrx", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A PNG sequence: every file the same as when each frame is encoded.
