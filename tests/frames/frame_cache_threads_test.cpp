@@ -90,6 +90,23 @@ TPixHandle FindOn(const char* key) {
   return found;
 }
 
+// A find on a thread of its own: what it got and how long it took.
+struct TimedFind {
+  TPixHandle got = nullptr;
+  Clock::duration took{};
+};
+
+TimedFind FindOnAnotherThread(const char* key) {
+  TimedFind result;
+  std::thread asker([&] {
+    const auto start = Clock::now();
+    result.got = FindOn(key);
+    result.took = Clock::now() - start;
+  });
+  asker.join();
+  return result;
+}
+
 TEST_F(FrameCacheMissTest, AnotherThreadAskingForAFrameBeingMadeGetsItOnceAdded) {
   ASSERT_EQ(FindOn("being-made"), nullptr);  // this thread now makes it
   std::atomic<bool> added{false};
@@ -119,28 +136,16 @@ TEST_F(FrameCacheMissTest, TheMissingThreadItselfNeverWaits) {
 
 TEST_F(FrameCacheMissTest, AMissNeverFollowedByAnAddHoldsOthersOnlySoLong) {
   ASSERT_EQ(FindOn("never-made"), nullptr);
-  Clock::time_point start, end;
-  TPixHandle got = reinterpret_cast<TPixHandle>(1);
-  std::thread asker([&] {
-    start = Clock::now();
-    got = FindOn("never-made");
-    end = Clock::now();
-  });
-  asker.join();
-  EXPECT_EQ(got, nullptr);
-  EXPECT_GE(end - start, tpix::kMissWait / 2);
-  EXPECT_LT(end - start, std::chrono::seconds(10));
+  const TimedFind held = FindOnAnotherThread("never-made");
+  EXPECT_EQ(held.got, nullptr);
+  EXPECT_GE(held.took, tpix::kMissWait / 2);
+  EXPECT_LT(held.took, std::chrono::seconds(10));
   // A flush forgets misses: the next thread finds nothing without waiting.
   ASSERT_EQ(FindOn("flushed"), nullptr);
   tpixCacheFlush();
-  std::thread after([&] {
-    start = Clock::now();
-    got = FindOn("flushed");
-    end = Clock::now();
-  });
-  after.join();
-  EXPECT_EQ(got, nullptr);
-  EXPECT_LT(end - start, tpix::kMissWait / 2);
+  const TimedFind after = FindOnAnotherThread("flushed");
+  EXPECT_EQ(after.got, nullptr);
+  EXPECT_LT(after.took, tpix::kMissWait / 2);
 }
 
 }  // namespace
