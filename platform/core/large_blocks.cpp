@@ -29,27 +29,19 @@ constexpr size_t kAlignment = 16;
 
 size_t Rounded(size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
 
-// Large blocks start on a huge-page boundary and their whole huge pages are
-// offered as such: a 2 MiB page is one fault instead of 512, and one TLB
-// entry. The tail stays in small pages, so a block costs no more memory than
-// its size.
-constexpr size_t kHugePage = size_t{2} << 20;
+// Small pages, not huge ones. Measured on renders that follow an idle spell,
+// as a renderer's usually do: a fresh huge page is zeroed whole on first
+// touch, and there it cost more than the small pages a frame actually
+// touches (a 1080p render on one thread took 0.26 s against 0.19 s); huge
+// pages won only back to back, by 8 %.
 constexpr size_t kPage = 4096;
 
 size_t MappedSize(size_t size) { return (size + kPage - 1) / kPage * kPage; }
 
 uint8_t* MapBlock(size_t size) {
-  if (size > SIZE_MAX - 2 * kHugePage) return nullptr;
-  const size_t mapped = MappedSize(size);
-  void* area = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (area == MAP_FAILED) return nullptr;
-  auto* start = static_cast<uint8_t*>(area);
-  const size_t head = (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
-  if (head > 0) munmap(start, head);
-  if (kHugePage - head > 0) munmap(start + head + mapped, kHugePage - head);
-  const size_t huge = mapped / kHugePage * kHugePage;
-  if (huge > 0) madvise(start + head, huge, MADV_HUGEPAGE);
-  return start + head;
+  if (size > SIZE_MAX - kPage) return nullptr;
+  void* area = mmap(nullptr, MappedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return area == MAP_FAILED ? nullptr : static_cast<uint8_t*>(area);
 }
 
 void UnmapBlock(uint8_t* block, size_t size) { munmap(block, MappedSize(size)); }

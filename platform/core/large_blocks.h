@@ -10,8 +10,9 @@
 namespace platform_memory {
 
 // Blocks smaller than this go straight to the allocator, which reuses them
-// well enough.
-constexpr size_t kLargeBlockBytes = size_t{1} << 20;
+// well enough. The one-bit bitmap a 1080p frame's artwork is scaled into
+// (just under 1 MiB) is above it: the allocator maps each such block afresh.
+constexpr size_t kLargeBlockBytes = size_t{512} << 10;
 // At most this much memory waits in the free list; beyond it a freed block
 // goes back to the system.
 constexpr size_t kKeptBytesLimit = size_t{64} << 20;
