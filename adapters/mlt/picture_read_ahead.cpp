@@ -53,25 +53,21 @@ void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
     ++added;
   }
   if (added == 0) return;
-  // The first thread starts with the first playback, so a producer only
-  // ever asked for single frames (thumbnails, seeks) runs none.
-  if (threads_.empty()) AddWorker();
+  // The threads start with the first playback, so a producer only ever
+  // asked for single frames (thumbnails, seeks) runs none. They all start
+  // at once: the first pictures are the costliest to draw (each head image
+  // is scaled the first time it shows), and with all threads on them the
+  // start of playback waits on the slowest one rather than on their sum.
+  if (threads_.empty()) StartWorkers();
   // One worker woken a slot: in playback that is one a frame.
   for (int i = 0; i < added; ++i) queued_.notify_one();
 }
 
-// Another thread, up to the most asked for, when playback finds its picture
-// not yet drawn, and no sooner than the threads already running have each
-// had a picture's time to catch up: the threads grow to what keeps up with
-// the asker (fewer where its own pace or a busy machine is the limit)
-// rather than all starting cold at once, each to build its own work
-// memory for the same pictures.
-void PictureReadAhead::AddWorker() {
-  if (static_cast<int>(threads_.size()) >= workers_) return;
-  if (!threads_.empty() && inOrderAsked_ - grownAt_ < static_cast<int64_t>(threads_.size())) return;
-  grownAt_ = inOrderAsked_;
-  Painter& painter = painters_.emplace_back();
-  threads_.emplace_back([this, &painter] { Work(painter); });
+void PictureReadAhead::StartWorkers() {
+  for (int i = 0; i < workers_; ++i) {
+    Painter& painter = painters_.emplace_back();
+    threads_.emplace_back([this, &painter] { Work(painter); });
+  }
 }
 
 // The asking threads share one painter; one that finds it busy (parallel
@@ -108,12 +104,9 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
   }
   const bool inOrder = key.position == lastAsked_ + 1;
   lastAsked_ = key.position;
-  if (inOrder) ++inOrderAsked_;
   KeepWindow(key.position);
 
   auto it = slots_.find(key.position);
-  const bool caughtUp = it != slots_.end() && it->second.state != SlotState::kReady;
-  if (inOrder && caughtUp) AddWorker();
   if (it != slots_.end() && it->second.state == SlotState::kQueued) {
     slots_.erase(it);  // no worker has it yet: drawn here instead
     it = slots_.end();
@@ -134,15 +127,11 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
       drawn_.wait(lock);
     }
   }
+  // The workers draw the next ones while this one is drawn here; one that
+  // repeats this picture waits in the module's frame cache for its copy.
+  if (inOrder) QueueAhead(key.position, last);
   lock.unlock();
-  Picture picture = PaintHere(key);
-  // The workers start on the next ones only now: frames that repeat this
-  // one then find the module's own copy of it rather than each drawing it.
-  if (inOrder) {
-    lock.lock();
-    if (lastAsked_ == key.position && look_ && SameLook(*look_, key)) QueueAhead(key.position, last);
-  }
-  return picture;
+  return PaintHere(key);
 }
 
 void PictureReadAhead::Work(Painter& painter) {

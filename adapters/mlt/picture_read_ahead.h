@@ -42,9 +42,9 @@ class PictureReadAhead {
   // A copy of a picture in memory of its own.
   using Copier = std::function<Picture(const Picture&)>;
 
-  // Up to 'workers' threads, started as playback needs them, draw at most
-  // 'depth' positions ahead; with no workers every picture is drawn when
-  // asked.
+  // 'workers' threads, started when playback first reads ahead, draw at
+  // most 'depth' positions ahead; with no workers every picture is drawn
+  // when asked.
   PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth);
   ~PictureReadAhead();
   PictureReadAhead(const PictureReadAhead&) = delete;
@@ -72,7 +72,7 @@ class PictureReadAhead {
 
   void KeepWindow(int64_t position);
   void QueueAhead(int64_t position, int64_t last);
-  void AddWorker();
+  void StartWorkers();
   void Work(Painter& painter);
 
   Picture PaintHere(const PictureKey& key);
@@ -88,8 +88,6 @@ class PictureReadAhead {
   std::map<int64_t, Slot> slots_;   // by position
   uint64_t nextSerial_ = 1;
   int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
-  int64_t inOrderAsked_ = 0;  // requests that followed the one before
-  int64_t grownAt_ = 0;       // inOrderAsked_ when the last thread started
   std::optional<PictureKey> previous_;       // the key asked last
   std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;

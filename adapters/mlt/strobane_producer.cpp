@@ -186,14 +186,15 @@ Picture CopyPicture(const Picture& picture) {
 std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
   std::lock_guard lock(state.readAheadTurn);
   if (!state.readAhead || state.readAhead->workers() != workers) {
-    // A few pictures ahead, enough to keep every worker busy.
+    // Two pictures ahead a worker: one slow picture (a head image scaled
+    // the first time it shows) then holds up one worker, not playback.
     state.readAhead = std::make_shared<PictureReadAhead>(
         [server = state.server] {
           return [server, scratch = std::make_shared<PaintScratch>()](const PictureKey& key) {
             return PaintPicture(*server, key, *scratch);
           };
         },
-        CopyPicture, workers, workers);
+        CopyPicture, workers, 2 * workers);
   }
   return state.readAhead;
 }
