@@ -129,7 +129,8 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
   }
   // The workers draw the next ones while this one is drawn here; one that
   // repeats this picture waits in the module's frame cache for its copy.
-  if (inOrder) QueueAhead(key.position, last);
+  // After a wait, another asker may have moved playback on meanwhile.
+  if (inOrder && lastAsked_ == key.position && SameLook(*look_, key)) QueueAhead(key.position, last);
   lock.unlock();
   return PaintHere(key);
 }
