@@ -182,22 +182,23 @@ int RunRender(const Command& command) {
 
   if (pictures) {
     const ScheduleShape shape{description.frameCount, threads, plan.window};
-    // Each worker draws every frame it takes into one buffer of its own: the
-    // frame cache keeps copies, and a prepared picture never points into it.
+    // Each worker draws the frames it takes into a buffer of its own, a new
+    // one once the frame cache keeps it; a prepared picture never points into it.
     RepeatDetector repeats;
     const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      auto frame = std::make_shared<TPixReference>(NewTPixFrame(format.size, format.aspect));
-      return [&session, &format, &repeats, findRepeats, preparer, frame](int64_t index) {
+      auto drawing = std::make_shared<strobane_hosting::DrawingFrame>(format.size, format.aspect);
+      return [&session, &format, &repeats, findRepeats, preparer, drawing](int64_t index) {
         try {
-          session.RequestFrame(index, frame->get());
-          if (findRepeats && repeats.IsRepeat(index, DigestOf(frame->get(), format.size.width, format.size.height))) {
+          const TPixHandle frame = drawing->Next();
+          session.RequestFrame(index, frame);
+          if (findRepeats && repeats.IsRepeat(index, DigestOf(frame, format.size.width, format.size.height))) {
             PreparedPicture repeat;
             repeat.repeat = true;
             return repeat;
           }
-          return preparer->Prepare(frame->get());
+          return preparer->Prepare(frame);
         } catch (...) {
           if (findRepeats) repeats.Abandon(std::current_exception());
           throw;

@@ -12,4 +12,12 @@ TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect) {
   return frame;
 }
 
+DrawingFrame::DrawingFrame(const FrameSize& size, const PixelAspect& aspect)
+    : size_(size), aspect_(aspect), frame_(NewTPixFrame(size, aspect)) {}
+
+TPixHandle DrawingFrame::Next() {
+  if (!frame_ || tpixIsShared(frame_.get())) frame_ = NewTPixFrame(size_, aspect_);
+  return frame_.get();
+}
+
 }  // namespace strobane_hosting

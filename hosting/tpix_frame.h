@@ -8,4 +8,24 @@ namespace strobane_hosting {
 // Throws Failure without memory.
 TPixReference NewTPixFrame(const FrameSize& size, const PixelAspect& aspect);
 
+// The frame a host draws one picture after another into. The frame cache
+// keeps the very frames the module adds to it, so once it holds this one
+// the next picture goes into a new frame and the cached one is left alone.
+class DrawingFrame {
+ public:
+  // Throws Failure without memory.
+  DrawingFrame(const FrameSize& size, const PixelAspect& aspect);
+  // The frame to draw the next picture into, good until the next call.
+  // Throws Failure without memory.
+  TPixHandle Next();
+  TPixHandle current() const { return frame_.get(); }
+  const FrameSize& size() const { return size_; }
+  const PixelAspect& aspect() const { return aspect_; }
+
+ private:
+  FrameSize size_;
+  PixelAspect aspect_;
+  TPixReference frame_;
+};
+
 }  // namespace strobane_hosting

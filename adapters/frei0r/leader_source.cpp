@@ -18,7 +18,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;  // bytes 0, 0, 0, 255
 LeaderSource::LeaderSource(const std::string& modulePath, unsigned width, unsigned height, bool millisecondHost)
     : server_(modulePath),
       size_{static_cast<int32_t>(width), static_cast<int32_t>(height)},
-      frame_(strobane_hosting::NewTPixFrame(size_, {1, 1})),
+      frame_(size_, {1, 1}),
       settings_(server_.DefaultSettings()),
       millisecondHost_(millisecondHost) {}
 
@@ -59,8 +59,9 @@ void LeaderSource::Draw(double seconds, uint32_t* out) {
     const auto clip = server_.Clip(recipe);
     const int64_t units = SourceTimeUnits(millisecondHost_ ? seconds / 1000 : seconds, SnapRateOf(rate_));
     if (units >= 0 && units < clip->description().duration) {
-      clip->RequestFrameAt({kSourceTimeScale, static_cast<int32_t>(units)}, frame_.get());
-      if (strobane_hosting::ExportPicture(frame_.get(), strobane_hosting::ExportLayout::kRgba,
+      const TPixHandle frame = frame_.Next();
+      clip->RequestFrameAt({kSourceTimeScale, static_cast<int32_t>(units)}, frame);
+      if (strobane_hosting::ExportPicture(frame, strobane_hosting::ExportLayout::kRgba,
                                           reinterpret_cast<uint8_t*>(out), 4 * size_.width))
         return;
     }

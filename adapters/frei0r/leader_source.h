@@ -27,7 +27,7 @@ class LeaderSource {
  private:
   strobane_hosting::ClipServer server_;
   strobane_hosting::FrameSize size_;
-  TPixReference frame_;
+  strobane_hosting::DrawingFrame frame_;
   mutable std::mutex mutex_;  // hosts may share an instance between threads
   LeaderSettings settings_{};
   double rate_ = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -131,18 +132,14 @@ mlt_image_format MltFormatOf(ExportLayout layout) {
 // What a painter keeps from one picture to the next: the frame the module
 // draws into, for as long as the size and pixel aspect stay.
 struct PaintScratch {
-  TPixReference frame;
-  FrameSize size{0, 0};
-  PixelAspect aspect;
+  std::optional<strobane_hosting::DrawingFrame> frame;
 
-  TPixHandle FrameFor(const FrameSize& wanted, const PixelAspect& wantedAspect) {
-    if (!frame || !(size == wanted) || !(aspect == wantedAspect)) {
+  TPixHandle FrameFor(const FrameSize& size, const PixelAspect& aspect) {
+    if (!frame || !(frame->size() == size) || !(frame->aspect() == aspect)) {
       frame.reset();
-      frame = strobane_hosting::NewTPixFrame(wanted, wantedAspect);
-      size = wanted;
-      aspect = wantedAspect;
+      frame.emplace(size, aspect);
     }
-    return frame.get();
+    return frame->Next();
   }
 };
 

@@ -21,17 +21,9 @@ FrameCache::~FrameCache() { Flush(); }
 bool FrameCache::Add(const char* key, TPixHandle frame) {
   if (key == nullptr || frame == nullptr) return false;
   std::vector<TPixHandle> released;
-  // A copy of its own: the host may draw the next frame into the same buffer.
-  frame = Duplicate(frame);
-  if (frame == nullptr) {
-    // Nothing will come under this key: no one waits for it.
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ForgetMissLocked(key);
-    }
-    made_.notify_all();
-    return false;
-  }
+  // The frame itself, not a copy: a host that draws its next picture into a
+  // frame the cache still holds takes a new frame first (tpixIsShared).
+  tpixAddRef(frame);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string text(key);

@@ -22,10 +22,10 @@ class FrameCache {
   FrameCache& operator=(const FrameCache&) = delete;
   ~FrameCache();
 
-  // Stores a copy of the frame under a copy of the key, replacing and
-  // releasing any frame held under that key, so the caller may go on using
-  // its frame. False (nothing stored) when key or frame is null or there is
-  // no memory for the copy.
+  // Keeps a reference to the frame under a copy of the key, replacing and
+  // releasing any frame held under that key. The frame is the cache's from
+  // then on: its pixels must not change while the cache shares it. False
+  // (nothing stored) when key or frame is null.
   bool Add(const char* key, TPixHandle frame);
   // The frame under the key with one new reference for the caller, now the
   // most recently used; null when there is none.

@@ -34,7 +34,7 @@ typedef struct TPixCacheSuite {
   int32_t (*SetBudget)(uint32_t megabytes);                    // 1
   int32_t (*GetUsage)(uint32_t* megabytes, int32_t* entries);  // 2: megabytes rounded up; either pointer may be null
   int32_t (*RemoveFrame)(const char* key);                     // 3
-  int32_t (*AddFrame)(const char* key, TPixHandle frame);      // 4: the cache keeps its own copy
+  int32_t (*AddFrame)(const char* key, TPixHandle frame);      // 4: the cache keeps the frame itself
   int32_t (*FindFrame)(const char* key, TPixHandle* frame);    // 5: a found frame carries one reference for the caller
 } TPixCacheSuite;
 

@@ -52,6 +52,9 @@ TPIX_API void tpixFillRect(TPixHandle frame, const TRect* rect, uint32_t colour)
 TPIX_API int32_t tpixStraightCopy(TPixHandle source, TPixHandle destination);
 
 // ---- for hosts and tests ----
+// Non-zero while anyone besides the caller holds a reference, the frame
+// cache included: a frame the cache keeps must not be drawn into again.
+TPIX_API int32_t tpixIsShared(TPixHandle frame);
 TPIX_API int32_t tpixLiveCount(void);  // frame buffers alive (raw buffers included)
 
 typedef struct TPixCounters {

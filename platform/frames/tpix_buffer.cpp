@@ -161,6 +161,11 @@ void tpixSetPixelAspectRatio(TPixHandle frame, uint32_t packed) {
   if (frame != nullptr) BufferOf(frame)->aspect.store(packed);
 }
 
+int32_t tpixIsShared(TPixHandle frame) {
+  // Acquire: a reader's last use comes before the release of its reference.
+  return frame != nullptr && BufferOf(frame)->references.load(std::memory_order_acquire) > 1 ? 1 : 0;
+}
+
 int32_t tpixLiveCount(void) { return tpix::liveCount.load(); }
 
 void tpixGetCounters(TPixCounters* out) {

@@ -91,11 +91,11 @@ class LayoutScriptOverride {
 };
 
 // Frame buffers made with tpixNew so far (each preview refresh makes one);
-// the copies the frame cache keeps of added frames are not counted.
+// the artwork's mask buffers are not counted.
 inline int64_t FramesCreated() {
   TPixCounters counters{};
   tpixGetCounters(&counters);
-  return counters.created - counters.rawBuffers - counters.cacheAdds;
+  return counters.created - counters.rawBuffers;
 }
 
 }  // namespace dialog_test

@@ -32,7 +32,7 @@ TEST_F(FrameCacheTest, AddedFrameOutlivesTheCallersReference) {
     tpixSetPixelAspectRatio(frame.get(), TPIX_ASPECT(10, 11));
     EXPECT_EQ(cache.AddFrame("one", frame.get()), 0);
   }
-  EXPECT_EQ(tpixLiveCount(), 1) << "the cache holds its own copy";
+  EXPECT_EQ(tpixLiveCount(), 1) << "the cache holds on to the frame";
   Frame found = Find("one");
   ASSERT_NE(found.get(), nullptr);
   EXPECT_EQ(PixelBytes(found.get(), 0, 0)[2], 0xFF);
@@ -89,17 +89,37 @@ TEST_F(FrameCacheTest, AddUnderTheSameKeyReplacesAndReleases) {
   AddNew("key", 2, 2);
   Frame second = NewFrame(3, 3);
   EXPECT_EQ(cache.AddFrame("key", second.get()), 0);
-  EXPECT_EQ(tpixLiveCount(), 2) << "the first copy is released: the caller's frame and the new copy are left";
+  EXPECT_EQ(tpixLiveCount(), 1) << "the first frame is released: only the caller's, now shared, is left";
   EXPECT_EQ(Find("key")->bounds.right, 3);
   EXPECT_EQ(tpixCacheEntryCount(), 1);
   EXPECT_EQ(tpixCacheBytes(), 3u * 16u);
 
-  // Adding the same frame again keeps exactly one copy.
+  // Adding the same frame again keeps exactly one entry.
   EXPECT_EQ(cache.AddFrame("key", second.get()), 0);
   second.reset();
   EXPECT_EQ(tpixLiveCount(), 1);
   cache.FlushCache();
   EXPECT_EQ(tpixLiveCount(), 0);
+}
+
+// The cache keeps the caller's frame itself, so the caller must see that it
+// is shared until the cache lets go of it, by removal or by eviction.
+TEST_F(FrameCacheTest, AddedFrameIsSharedUntilTheCacheLetsGo) {
+  tpixCacheSetBudget(2 * 32u);  // room for two frames of 2 x 2 (two rows of 16 bytes)
+  Frame frame = NewFrame(2, 2);
+  EXPECT_FALSE(tpixIsShared(frame.get()));
+  ASSERT_EQ(cache.AddFrame("kept", frame.get()), 0);
+  EXPECT_TRUE(tpixIsShared(frame.get()));
+  EXPECT_EQ(Find("kept").get(), frame.get()) << "no copy is made";
+  ASSERT_EQ(cache.RemoveFrame("kept"), 0);
+  EXPECT_FALSE(tpixIsShared(frame.get())) << "removed";
+
+  ASSERT_EQ(cache.AddFrame("kept", frame.get()), 0);
+  AddNew("newer", 2, 2);
+  EXPECT_TRUE(tpixIsShared(frame.get()));
+  AddNew("newest", 2, 2);
+  EXPECT_FALSE(tpixIsShared(frame.get())) << "evicted";
+  EXPECT_FALSE(tpixIsShared(nullptr));
 }
 
 TEST_F(FrameCacheTest, NullKeyOrFrameStoresNothing) {

@@ -68,7 +68,7 @@ TEST_F(FrameCacheThreadsTest, ConcurrentAddFindRemoveStaysConsistent) {
   EXPECT_EQ(tpixLiveCount(), entries) << "only the cache's references are left";
   const TPixCounters counters = Counters();
   EXPECT_EQ(counters.cacheHits, hits.load());
-  EXPECT_EQ(counters.created, 2 * counters.cacheAdds) << "each add: the caller's frame and the cache's copy";
+  EXPECT_EQ(counters.created, counters.cacheAdds) << "the cache keeps the frames it is given, not copies";
   EXPECT_GT(counters.cacheHits, 0);
   EXPECT_LT(counters.cacheHits, counters.cacheFinds);
   tpixCacheFlush();

@@ -49,9 +49,11 @@ TEST_P(FrameChecksumTest, EveryFrameIsByteForByteTheReference) {
     LeaderSettings settings = distinct ? timeline_test::DistinctSettings() : LeaderSettings{};
     if (!distinct) FillDefaultSettings(settings);
     std::ostringstream table;
-    // One buffer for every frame, as a host with a frame pool draws them.
-    const TPixReference frame = NewTestFrame(shape.width, shape.height, shape.aspect);
+    // One buffer for every frame until the cache keeps it, as a host with a
+    // frame pool draws them.
+    TPixReference frame = NewTestFrame(shape.width, shape.height, shape.aspect);
     for (int32_t index = 0; index < kFrames; ++index) {
+      if (tpixIsShared(frame.get())) frame = NewTestFrame(shape.width, shape.height, shape.aspect);
       FrameRequest request{};
       request.destination = tpixGetPixels(frame.get());
       request.frame = frame.get();

@@ -207,9 +207,10 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
-// A host that draws every frame into one buffer: what the cache handed out
-// earlier must not change when that buffer is drawn over.
-TEST_F(FrameRequestTest, OneBufferReusedForEveryFrameGetsTheRightFrames) {
+// A host that draws every frame into one buffer, taking a new one only while
+// the cache keeps the old: what the cache handed out earlier must not change
+// when that buffer is drawn over.
+TEST_F(FrameRequestTest, OneBufferReusedWhileUnsharedGetsTheRightFrames) {
   constexpr int32_t kRate = 24;
   constexpr int32_t kFrames = 11 * kRate;
   std::vector<uint64_t> reference;
@@ -223,14 +224,18 @@ TEST_F(FrameRequestTest, OneBufferReusedForEveryFrameGetsTheRightFrames) {
     tpixCacheFlush();
     TPixReference reused = NewTestFrame(64, 36);
     int wrong = 0;
-    for (int32_t index = 0; index < kFrames; ++index) {
-      ASSERT_EQ(Request(reused, index, kRate), resultOK);
-      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+    int reuses = 0;
+    for (int round = 0; round < 2; ++round) {
+      for (int32_t index = 0; index < kFrames; ++index) {
+        if (tpixIsShared(reused.get()))
+          reused = NewTestFrame(64, 36);
+        else
+          ++reuses;
+        ASSERT_EQ(Request(reused, index, kRate), resultOK);
+        if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
+      }
     }
-    for (int32_t index = 0; index < kFrames; ++index) {
-      ASSERT_EQ(Request(reused, index, kRate), resultOK);
-      if (ColourChecksum(reused.get()) != reference[static_cast<size_t>(index)]) ++wrong;
-    }
+    EXPECT_GT(reuses, kFrames) << "every frame found in the cache is copied into the same buffer";
     EXPECT_EQ(wrong, 0) << "pass " << pass;
   }
 }
