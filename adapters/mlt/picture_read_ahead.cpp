@@ -13,11 +13,13 @@ bool SameKey(const PictureKey& a, const PictureKey& b) { return a.position == b.
 
 }  // namespace
 
-PictureReadAhead::PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth)
+PictureReadAhead::PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth,
+                                   std::function<void()> onIdle)
     : makePainter_(std::move(makePainter)),
       copy_(std::move(copy)),
       workers_(std::max(workers, 0)),
       depth_(std::max(depth, 1)),
+      onIdle_(std::move(onIdle)),
       askingPainter_(makePainter_()) {}
 
 PictureReadAhead::~PictureReadAhead() {
@@ -53,6 +55,10 @@ void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
     ++added;
   }
   if (added == 0) return;
+  queuedThrough_ = end;
+  last_ = last;
+  atEnd_ = false;
+  idleWorkers_ = 0;
   // The threads start with the first playback, so a producer only ever
   // asked for single frames (thumbnails, seeks) runs none. They all start
   // at once: the first pictures are the costliest to draw (each head image
@@ -61,6 +67,18 @@ void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
   if (threads_.empty()) StartWorkers();
   // One worker woken a slot: in playback that is one a frame.
   for (int i = 0; i < added; ++i) queued_.notify_one();
+}
+
+// Playback has read ahead to the clip's end and every picture is drawn: the
+// workers' frames (a frame, its strokes and scratch bitmaps for each) would
+// otherwise wait until the producer goes.
+void PictureReadAhead::NoteEndLocked() {
+  if (atEnd_ || last_ < 0 || queuedThrough_ != last_) return;
+  const bool unfinished = std::any_of(slots_.begin(), slots_.end(),
+                                      [](const auto& entry) { return entry.second.state != SlotState::kReady; });
+  if (unfinished) return;
+  atEnd_ = true;
+  queued_.notify_all();
 }
 
 void PictureReadAhead::StartWorkers() {
@@ -110,6 +128,7 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
   if (it != slots_.end() && it->second.state == SlotState::kQueued) {
     slots_.erase(it);  // no worker has it yet: drawn here instead
     it = slots_.end();
+    NoteEndLocked();
   }
   if (it != slots_.end()) {
     if (inOrder) QueueAhead(key.position, last);
@@ -137,15 +156,31 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
 
 void PictureReadAhead::Work(Painter& painter) {
   painter = makePainter_();
+  bool holding = true;  // the painter may keep work memory
   std::unique_lock lock(mutex_);
   for (;;) {
     auto next = slots_.end();
     queued_.wait(lock, [&] {
       next = std::find_if(slots_.begin(), slots_.end(),
                           [](const auto& entry) { return entry.second.state == SlotState::kQueued; });
-      return stopping_ || next != slots_.end();
+      return stopping_ || next != slots_.end() || (atEnd_ && holding);
     });
     if (stopping_) return;
+    if (next == slots_.end()) {
+      // A new painter starts with nothing; the old one's memory goes here,
+      // on each worker's own thread, while playback collects the last pictures.
+      holding = false;
+      lock.unlock();
+      painter = makePainter_();
+      lock.lock();
+      if (++idleWorkers_ == workers_ && atEnd_ && onIdle_) {
+        lock.unlock();
+        onIdle_();
+        lock.lock();
+      }
+      continue;
+    }
+    holding = true;
     next->second.state = SlotState::kDrawing;
     const uint64_t serial = next->second.serial;
     PictureKey key = *look_;
@@ -167,6 +202,7 @@ void PictureReadAhead::Work(Painter& painter) {
       slot->second.failure = failure;
       slot->second.state = SlotState::kReady;
     }
+    NoteEndLocked();
     drawn_.notify_all();
     // A picture nobody waits for any more goes with 'picture', outside the lock.
     lock.unlock();

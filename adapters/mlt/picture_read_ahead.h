@@ -44,8 +44,11 @@ class PictureReadAhead {
 
   // 'workers' threads, started when playback first reads ahead, draw at
   // most 'depth' positions ahead; with no workers every picture is drawn
-  // when asked.
-  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth);
+  // when asked. Once playback has read ahead to the clip's last position
+  // and nothing is left to draw, the workers let go of their painters' work
+  // memory and the last of them calls 'onIdle'.
+  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth,
+                   std::function<void()> onIdle = {});
   ~PictureReadAhead();
   PictureReadAhead(const PictureReadAhead&) = delete;
   PictureReadAhead& operator=(const PictureReadAhead&) = delete;
@@ -71,6 +74,7 @@ class PictureReadAhead {
   };
 
   void KeepWindow(int64_t position);
+  void NoteEndLocked();
   void QueueAhead(int64_t position, int64_t last);
   void StartWorkers();
   void Work(Painter& painter);
@@ -81,6 +85,7 @@ class PictureReadAhead {
   const Copier copy_;
   const int workers_;
   const int depth_;
+  const std::function<void()> onIdle_;
   std::mutex mutex_;
   std::condition_variable queued_;  // a slot to draw, or stopping
   std::condition_variable drawn_;   // a slot drawn or dropped
@@ -91,6 +96,10 @@ class PictureReadAhead {
   std::optional<PictureKey> previous_;       // the key asked last
   std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;
+  int64_t queuedThrough_ = -1;  // the furthest position read ahead to...
+  int64_t last_ = -1;           // ...and the clip's last, as playback gave it
+  bool atEnd_ = false;          // read ahead to the end, nothing left to draw
+  int idleWorkers_ = 0;         // workers that have let go of their memory at that end
   // The workers' painters outlive their threads: their memory is given
   // back by one thread, after the others are gone, which the system does
   // far faster than many threads at once.

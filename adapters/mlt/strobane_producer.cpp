@@ -15,6 +15,7 @@
 #include "adapters/mlt/picture_read_ahead.h"
 #include "adapters/mlt/producer_parameters.h"
 #include "adapters/mlt/sound_layout.h"
+#include "core/large_blocks.h"
 #include "frames/tpix.h"
 #include "hosting/clip_server.h"
 #include "hosting/hosting_failure.h"
@@ -191,7 +192,9 @@ std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers
             return PaintPicture(*server, key, *scratch);
           };
         },
-        CopyPicture, workers, 2 * workers);
+        // At the clip's end the workers' frames go back to the system rather
+        // than wait, unused, in the platform's free list.
+        CopyPicture, workers, 2 * workers, platform_memory::TrimBlocks);
   }
   return state.readAhead;
 }

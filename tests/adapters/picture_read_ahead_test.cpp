@@ -252,6 +252,52 @@ TEST_F(ReadAhead, MemoryStaysWithinAFewPictures) {
   EXPECT_LE(most, 2 * depth + 1 + workers + 1);
 }
 
+// Work memory that counts itself, as the producer's drawing frame would.
+class CountedScratch {
+ public:
+  explicit CountedScratch(std::atomic<int>& live) : live_(live) { ++live_; }
+  ~CountedScratch() { --live_; }
+  CountedScratch(const CountedScratch&) = delete;
+  CountedScratch& operator=(const CountedScratch&) = delete;
+
+ private:
+  std::atomic<int>& live_;
+};
+
+TEST_F(ReadAhead, AtTheClipsEndTheWorkersLetGoOfTheirMemory) {
+  const int64_t last = kFirst + kCount - 1;
+  std::atomic<int> scratches{0};
+  std::atomic<int> made{0};
+  std::atomic<int> idleCalls{0};
+  PictureReadAhead readAhead(
+      [&] {
+        // Made with the first picture a painter draws, and kept.
+        return [&, scratch = std::make_shared<std::unique_ptr<CountedScratch>>()](const PictureKey& key) {
+          if (!*scratch) {
+            *scratch = std::make_unique<CountedScratch>(scratches);
+            ++made;
+          }
+          return Paint(*server_, key);
+        };
+      },
+      Copy, 3, 3, [&] { ++idleCalls; });
+  const auto idleReaches = [&](int calls) {
+    for (int i = 0; i < 2000 && idleCalls < calls; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return idleCalls == calls;
+  };
+
+  ExpectReferences(readAhead, Positions(Range(kFirst, kCount), Key(0)), last);
+  ASSERT_TRUE(idleReaches(1)) << "the workers kept their memory after the clip's end";
+  EXPECT_EQ(scratches, 1) << "the asker's painter (it drew the first position) is the only one left holding";
+  const int madeInFirstPlayback = made;
+
+  // Played again: the workers draw ahead with new work memory, and let go of it again at the end.
+  ExpectReferences(readAhead, Positions(Range(kFirst, kCount), Key(0)), last);
+  ASSERT_TRUE(idleReaches(2));
+  EXPECT_GT(made, madeInFirstPlayback) << "no worker drew in the second playback";
+  EXPECT_EQ(scratches, 1);
+}
+
 TEST_F(ReadAhead, AWorkersFailureReachesTheAskerOfThatPicture) {
   PictureReadAhead readAhead(
       [&] {
