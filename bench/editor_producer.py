@@ -3,7 +3,10 @@ consumer, from the producer strobane (with threads=1, drawing in MLT's
 thread, and with its default read-ahead on threads of its own) and from
 MLT's count producer, in interleaved rounds, one MLT rendering thread and
 all; prints the median frames a second, the range, the same-round ratios
-and the start-up of melt with one frame. Called by bench/editor-producer."""
+and the start-up of melt with one frame. Then the same over ten leaders in
+a row (2640 frames, one MLT rendering thread), where melt's own start-up,
+its 40 ms polling of the consumer and its teardown weigh a tenth as much.
+Called by bench/editor-producer."""
 import argparse
 import os
 import statistics
@@ -13,6 +16,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FRAMES = 264
+RUN = 10  # leaders in a row for the sustained figures
 CORES = os.cpu_count() or 1
 
 
@@ -65,6 +69,11 @@ def main():
                 ("colour (melt alone)", ["colour:black", "out=0"]))
     for name, producer in startups:
         cases.append((f"start-up, {name}", melt(producer, 1)))
+    sustained = [("strobane threads=1", ["strobane:", "threads=1"] * RUN),
+                 (f"strobane threads=0 ({min(CORES, 8)})", ["strobane:"] * RUN),
+                 ("count", ["count", f"out={RUN * FRAMES - 1}"])]
+    for name, producer in sustained:
+        cases.append((f"{RUN} leaders, {name}", melt(producer, 1)))
     walls = {name: [] for name, _ in cases}
     for _ in range(args.rounds):
         for name, argv in cases:
@@ -76,7 +85,7 @@ def main():
     startup = statistics.median(walls["start-up, strobane"])
     print(f"{'producer, MLT rendering threads':40} {'median s':>9} {'min':>7} {'max':>7} {'fps':>8} "
           f"{'fps past start-up':>18}")
-    for name, _ in cases[:-len(startups)]:
+    for name, _ in cases[:-len(startups) - len(sustained)]:
         w = walls[name]
         median = statistics.median(w)
         print(f"{name:40} {median:9.3f} {min(w):7.3f} {max(w):7.3f} {FRAMES / median:8.1f} "
@@ -88,6 +97,16 @@ def main():
             ratios = [c / s for s, c in zip(walls[f"{name}, real_time=-{mlt_threads}"], count)]
             print(f"{name + ', real_time=-' + str(mlt_threads):40} {statistics.median(ratios):6.2f} "
                   f"{min(ratios):6.2f} {max(ratios):6.2f}")
+
+    print(f"\n{RUN} leaders in a row, {RUN * FRAMES} frames, real_time=-1")
+    print(f"{'producer':40} {'median s':>9} {'min':>7} {'max':>7} {'fps':>8} {'x count':>8} {'min':>6} {'max':>6}")
+    count = walls[f"{RUN} leaders, count"]
+    for name, _ in sustained:
+        w = walls[f"{RUN} leaders, {name}"]
+        ratios = [c / s for s, c in zip(w, count)]
+        print(f"{name:40} {statistics.median(w):9.3f} {min(w):7.3f} {max(w):7.3f} "
+              f"{RUN * FRAMES / statistics.median(w):8.1f} {statistics.median(ratios):8.2f} "
+              f"{min(ratios):6.2f} {max(ratios):6.2f}")
 
 
 if __name__ == "__main__":
