@@ -293,7 +293,8 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     auto order = std::make_unique<FrameOrder>();
     order->server = StateOf(producer)->server;
     order->recipe = RecipeAt(producer);
-    order->position = position;
+    // The clip's own frame: the position counts from the producer's in point.
+    order->position = mlt_producer_frame(producer);
     order->fps = mlt_producer_get_fps(producer);
     ProducerState& state = *StateOf(producer);
     order->readAhead = ReadAheadFor(state, ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer), state.cores));

@@ -104,6 +104,21 @@ TEST(MeltRealSeconds, ElevenRealSecondsAtNtscRate) {
   EXPECT_EQ(d.maxChannel, 0);
 }
 
+// A producer given its own in point (melt's "strobane: in=N") plays the
+// clip from frame N, picture and sound, as a cut of it in a playlist does.
+TEST(MeltInPoint, TheProducersOwnInPointStartsTheClipThere) {
+  ScratchFolder folder("melt-in-point");
+  const std::string profile = WriteProfile(folder.File("profile"), 160, 90, 24, 1, 1, 1);
+  const Media media = RenderWithMelt(folder.path(), profile, {"strobane:", "in=214", "out=218"}, {0, 2});
+  EXPECT_EQ(media.video.frames, 5);
+  ASSERT_EQ(media.pictures.size(), 2u);
+  const std::vector<std::string> format = {"--size", "160x90", "--rate", "24"};
+  EXPECT_EQ(Compare(media.pictures[0], Still(folder.path(), 214, format)).maxChannel, 0) << "the 3's last frames";
+  EXPECT_EQ(Compare(media.pictures[1], Still(folder.path(), 216, format)).maxChannel, 0) << "the 2";
+  // The blip starts with frame 216, two frames (4000 samples) in.
+  EXPECT_EQ(FirstAbove(media.audio.samples, 0.0f), 4000 + 1);
+}
+
 struct ParameterCase {
   const char* name;
   std::vector<std::string> properties;  // on the producer
