@@ -58,7 +58,6 @@ void PictureReadAhead::QueueAhead(int64_t position, int64_t last) {
   queuedThrough_ = end;
   last_ = last;
   atEnd_ = false;
-  idleWorkers_ = 0;
   // The threads start with the first playback, so a producer only ever
   // asked for single frames (thumbnails, seeks) runs none. They all start
   // at once: the first pictures are the costliest to draw (each head image
@@ -156,7 +155,7 @@ Picture PictureReadAhead::Take(const PictureKey& key, int64_t last) {
 
 void PictureReadAhead::Work(Painter& painter) {
   painter = makePainter_();
-  bool holding = true;  // the painter may keep work memory
+  bool holding = false;  // the painter may keep work memory
   std::unique_lock lock(mutex_);
   for (;;) {
     auto next = slots_.end();
@@ -173,14 +172,17 @@ void PictureReadAhead::Work(Painter& painter) {
       lock.unlock();
       painter = makePainter_();
       lock.lock();
-      if (++idleWorkers_ == workers_ && atEnd_ && onIdle_) {
+      if (--holdingWorkers_ == 0 && atEnd_ && onIdle_) {
         lock.unlock();
         onIdle_();
         lock.lock();
       }
       continue;
     }
-    holding = true;
+    if (!holding) {
+      holding = true;
+      ++holdingWorkers_;
+    }
     next->second.state = SlotState::kDrawing;
     const uint64_t serial = next->second.serial;
     PictureKey key = *look_;

@@ -99,7 +99,7 @@ class PictureReadAhead {
   int64_t queuedThrough_ = -1;  // the furthest position read ahead to...
   int64_t last_ = -1;           // ...and the clip's last, as playback gave it
   bool atEnd_ = false;          // read ahead to the end, nothing left to draw
-  int idleWorkers_ = 0;         // workers that have let go of their memory at that end
+  int holdingWorkers_ = 0;      // workers whose painters may hold work memory
   // The workers' painters outlive their threads: their memory is given
   // back by one thread, after the others are gone, which the system does
   // far faster than many threads at once.
