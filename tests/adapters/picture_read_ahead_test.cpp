@@ -285,16 +285,29 @@ TEST_F(ReadAhead, AtTheClipsEndTheWorkersLetGoOfTheirMemory) {
     for (int i = 0; i < 2000 && idleCalls < calls; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return idleCalls == calls;
   };
+  // One playback of every position. After the second (which queues the
+  // next ones) it waits until a worker has drawn: on a busy machine the
+  // asker could otherwise draw them all itself, and no worker would hold
+  // anything to let go of.
+  const auto playBack = [&] {
+    int byAsker = 0;  // work memory made once the asker has drawn the first position
+    for (int64_t p = kFirst; p <= last; ++p) {
+      ASSERT_EQ(Bytes(readAhead.Take(Key(p), last)), Reference(Key(p))) << "position " << p;
+      if (p == kFirst) byAsker = made;
+      if (p == kFirst + 1) {
+        for (int i = 0; i < 2000 && made == byAsker; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GT(made, byAsker) << "no worker drew";
+      }
+    }
+  };
 
-  ExpectReferences(readAhead, Positions(Range(kFirst, kCount), Key(0)), last);
+  playBack();
   ASSERT_TRUE(idleReaches(1)) << "the workers kept their memory after the clip's end";
   EXPECT_EQ(scratches, 1) << "the asker's painter (it drew the first position) is the only one left holding";
-  const int madeInFirstPlayback = made;
 
   // Played again: the workers draw ahead with new work memory, and let go of it again at the end.
-  ExpectReferences(readAhead, Positions(Range(kFirst, kCount), Key(0)), last);
+  playBack();
   ASSERT_TRUE(idleReaches(2));
-  EXPECT_GT(made, madeInFirstPlayback) << "no worker drew in the second playback";
   EXPECT_EQ(scratches, 1);
 }
 
