@@ -18,7 +18,6 @@ class DrawingFrame {
   // The frame to draw the next picture into, good until the next call.
   // Throws Failure without memory.
   TPixHandle Next();
-  TPixHandle current() const { return frame_.get(); }
   const FrameSize& size() const { return size_; }
   const PixelAspect& aspect() const { return aspect_; }
 
