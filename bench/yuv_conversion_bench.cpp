@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/yuv_conversion.h"
+#include "cli/yuv_conversion.h"
 
 namespace {
 

@@ -7,8 +7,8 @@ set(STROBANE_INSTALL_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/strobane)
 file(RELATIVE_PATH STROBANE_MODULE_DIR_FROM_BIN
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${STROBANE_INSTALL_MODULE_DIR})
 
-if(TARGET strobane_hosting)
-  target_compile_definitions(strobane_hosting PRIVATE
+if(TARGET strobane_host_common)
+  target_compile_definitions(strobane_host_common PRIVATE
     STROBANE_MODULE_DIR_FROM_BIN="${STROBANE_MODULE_DIR_FROM_BIN}"
     STROBANE_INSTALLED_MODULE_DIR="${CMAKE_INSTALL_FULL_LIBDIR}/strobane")
 endif()
@@ -25,7 +25,7 @@ endif()
 if(TARGET strobane_cli)
   set_target_properties(strobane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${STROBANE_MODULE_DIR_FROM_BIN}")
   install(TARGETS strobane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT strobane)
-  install(FILES ${CMAKE_SOURCE_DIR}/host/USAGE.md ${CMAKE_SOURCE_DIR}/README.md
+  install(FILES ${CMAKE_SOURCE_DIR}/hosts/cli/USAGE.md ${CMAKE_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT strobane)
 endif()
 

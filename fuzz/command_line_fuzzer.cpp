@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cli_error.h"
-#include "host/command_line.h"
+#include "cli/cli_error.h"
+#include "cli/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "adapters/frei0r/leader_source.h"
-#include "adapters/frei0r/source_parameters.h"
-#include "adapters/mlt/producer_parameters.h"
-#include "adapters/mlt/sound_layout.h"
+#include "frei0r/leader_source.h"
+#include "frei0r/source_parameters.h"
+#include "mlt/producer_parameters.h"
+#include "mlt/sound_layout.h"
 
 namespace adapter_test {
 namespace {
@@ -109,9 +109,9 @@ TEST(ProducerProperties, ColoursSwitchesAndClock) {
   EXPECT_EQ(read.cueBlipAtAllSeconds, 1);
   EXPECT_EQ(read.cueBlipOnOut, 0);
   EXPECT_EQ(read.cueBlipOn2, 1);
-  EXPECT_EQ(strobane_mlt::ClockFrom(properties), strobane_hosting::LeaderClock::kTimecode);
+  EXPECT_EQ(strobane_mlt::ClockFrom(properties), strobane_host_common::LeaderClock::kTimecode);
   mlt_properties_set(properties, "real_seconds", "1");
-  EXPECT_EQ(strobane_mlt::ClockFrom(properties), strobane_hosting::LeaderClock::kRealTime);
+  EXPECT_EQ(strobane_mlt::ClockFrom(properties), strobane_host_common::LeaderClock::kRealTime);
   mlt_properties_close(properties);
 }
 

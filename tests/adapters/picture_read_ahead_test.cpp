@@ -16,23 +16,23 @@
 #include <thread>
 #include <vector>
 
-#include "adapters/mlt/picture_read_ahead.h"
-#include "hosting/clip_server.h"
-#include "hosting/tpix_frame.h"
+#include "mlt/picture_read_ahead.h"
+#include "common/clip_server.h"
+#include "common/tpix_frame.h"
 
 namespace adapter_test {
 namespace {
 
-using strobane_hosting::ClipRecipe;
-using strobane_hosting::ClipServer;
-using strobane_hosting::ExportLayout;
+using strobane_host_common::ClipRecipe;
+using strobane_host_common::ClipServer;
+using strobane_host_common::ExportLayout;
 using strobane_mlt::Picture;
 using strobane_mlt::PictureKey;
 using strobane_mlt::PictureReadAhead;
 
 // Small frames keep the sanitizer runs quick; frames 80 to 120 (3.3 s to
 // 5 s at 24 fps) carry the sweep, so no two of them are alike.
-constexpr strobane_hosting::FrameSize kSize{96, 54};
+constexpr strobane_host_common::FrameSize kSize{96, 54};
 constexpr int64_t kFirst = 80;
 constexpr int64_t kCount = 40;
 
@@ -46,13 +46,13 @@ void ReleaseCounted(void* bytes) {
 // Draws a picture as the producer does, into memory of its own.
 Picture Paint(ClipServer& server, const PictureKey& key) {
   const auto clip = server.Clip(key.recipe);
-  const TPixReference frame = strobane_hosting::NewTPixFrame(key.recipe.format.size, key.recipe.format.aspect);
+  const TPixReference frame = strobane_host_common::NewTPixFrame(key.recipe.format.size, key.recipe.format.aspect);
   clip->RequestFrame(key.position, frame.get());
-  const int stride = key.recipe.format.size.width * strobane_hosting::BytesPerPixel(key.layout);
+  const int stride = key.recipe.format.size.width * strobane_host_common::BytesPerPixel(key.layout);
   const int size = stride * key.recipe.format.size.height;
   Picture picture{{static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))), ReleaseCounted}, size};
   ++gLivePictures;
-  if (!strobane_hosting::ExportPicture(frame.get(), key.layout, picture.bytes.get(), stride))
+  if (!strobane_host_common::ExportPicture(frame.get(), key.layout, picture.bytes.get(), stride))
     throw std::runtime_error("no export");
   return picture;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/mlt/strobane_producer.h"
+#include "mlt/strobane_producer.h"
 
 namespace adapter_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/audio/cue_blip_reference.h"
+#include "cue_blip_reference.h"
 
 namespace {
 

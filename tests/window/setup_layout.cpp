@@ -13,7 +13,7 @@
 namespace window_test {
 
 moxui::CountedRef<moxui::UI_Dialog> LaidOutSetupDialog() {
-  std::ifstream in(std::string(STROBANE_SOURCE_DIR) + "/resources/LeaderSetup.loom");
+  std::ifstream in(std::string(STROBANE_SOURCE_DIR) + "/module/resources/LeaderSetup.loom");
   std::stringstream text;
   text << in.rdbuf();
   const moxloom::LoomDocument document = moxloom::ParseLoomText(text.str());

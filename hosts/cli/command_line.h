@@ -1,0 +1,61 @@
+// The command line: subcommand, its options and its help text.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/hosting_names.h"
+#include "cli/leader_timecode.h"
+#include "cli/sound_shape.h"
+
+namespace strobane_cli {
+
+// What the user asked to change in the settings record, over the module's
+// defaults and an optional stored record.
+struct SettingsChoice {
+  std::optional<std::string> loadFrom;
+  std::optional<std::string> saveTo;
+  std::optional<uint32_t> wipe, background, line, target, numeral;
+  std::optional<bool> cueBlipOnOut, cueBlipOn2, cueBlipAtAllSeconds;
+};
+
+enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup };
+
+// --null: frames drawn and thrown away; --null=convert: converted as well.
+enum class NullOutput { kNone, kDraw, kConvert };
+
+// An output that already exists: ask on a terminal (refuse elsewhere),
+// replace it (-y), or refuse it (-n).
+enum class Overwrite { kAsk, kYes, kNo };
+
+struct Command {
+  CommandKind kind = CommandKind::kHelp;
+  std::string helpText;  // for kHelp: what to print
+  std::string modulePath;  // empty: beside the executable
+  LeaderFormat format;
+  LeaderClock clock = LeaderClock::kTimecode;
+  SettingsChoice settings;
+  std::string output;
+  int threads = 0;  // 0: every core
+  NullOutput nullOutput = NullOutput::kNone;
+  bool raw = false;  // OUT takes raw bgrx frames
+  bool reuseRepeats = true;  // a frame like the one before reuses its picture
+  uint64_t memory = 0;  // 0: the default budget
+  std::string proresEncoder = "prores";  // or "prores_ks"
+  SoundShape sound;  // channels and the blip's peak level
+  TimecodeChoice timecode;
+  bool quiet = false;
+  bool verbose = false;
+  bool dialog = false;  // the setup dialog in a window before the work
+  Overwrite overwrite = Overwrite::kAsk;
+  std::optional<std::string> progressTo;  // "-": standard output
+  int64_t startNumber = 0;  // of a PNG sequence's first file
+  std::optional<ExactTime> stillTime;
+  std::optional<int64_t> stillFrame;
+};
+
+// argv without the program name. Throws UsageError.
+Command ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace strobane_cli

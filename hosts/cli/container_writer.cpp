@@ -1,0 +1,399 @@
+#include "cli/container_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include "cli/cli_error.h"
+#include "cli/encoder_pool.h"
+#include "cli/picture_converter.h"
+#include "cli/sound_shape.h"
+#include "cli/staged_file.h"
+
+namespace strobane_cli {
+namespace {
+
+using Options = std::vector<std::pair<const char*, const char*>>;
+
+// FFmpeg's encoders take at most this many threads (prores_ks refuses more).
+constexpr int kMaxEncoderThreads = 64;
+
+struct Recipe {
+  const char* muxer;
+  const char* label;  // for messages
+  const char* videoEncoder;  // null: no picture
+  AVPixelFormat pixelFormat;
+  Options videoOptions;
+  const char* audioEncoder;  // null: no sound
+  AVSampleFormat sampleFormat;
+  int bitsPerSample;  // 0: the encoder's own
+  Options muxerOptions;
+  const char* soundLabel = nullptr;  // for messages
+  int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
+};
+
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
+  switch (kind) {
+    case OutputKind::kMov:
+      if (proresEncoder == kProresKs)
+        return {"mov", "ProRes 422 HQ in .mov", kProresKs, AV_PIX_FMT_YUV422P10LE,
+                {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
+      return {"mov", "ProRes 422 HQ in .mov", kProres, AV_PIX_FMT_YUV422P10LE, {{"vendor", "apl0"}}, "pcm_s24le",
+              AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov", FF_PROFILE_PRORES_HQ};
+    case OutputKind::kMp4:
+      return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
+              AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}, "AAC in .mp4"};
+    case OutputKind::kMkv:
+      return {"matroska", "FFV1 in .mkv", "ffv1", AV_PIX_FMT_BGR0, {{"level", "3"}, {"slicecrc", "1"}}, "flac",
+              AV_SAMPLE_FMT_S32, 24, {}, "FLAC in .mkv"};
+    case OutputKind::kWav:
+      return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .wav"};
+    case OutputKind::kY4mFile:
+    case OutputKind::kY4mStdout:
+    case OutputKind::kPngSequence:
+    case OutputKind::kRawFile:
+    case OutputKind::kRawStdout:
+    case OutputKind::kNull:
+    case OutputKind::kNullConvert:
+      break;
+  }
+  throw Failure("no container for this output");
+}
+
+class Dictionary {
+ public:
+  explicit Dictionary(const Options& options) {
+    for (const auto& [key, value] : options) av_dict_set(&entries_, key, value, 0);
+  }
+  ~Dictionary() { av_dict_free(&entries_); }
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
+  AVDictionary** get() { return &entries_; }
+
+ private:
+  AVDictionary* entries_ = nullptr;
+};
+
+class ConvertingPreparer : public PicturePreparer {
+ public:
+  ConvertingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                     std::shared_ptr<PicturePool> pool)
+      : converter_(size, aspect, layout, std::move(pool)) {}
+  PreparedPicture Prepare(TPixHandle frame) override { return {converter_.Convert(frame), {}}; }
+
+ private:
+  PictureConverter converter_;
+};
+
+// Converts each frame on the worker's thread and encodes it there with an
+// encoder from the shared pool: for encoders whose every packet stands
+// alone, so that what waits for the writer is packets, not pictures.
+class EncodingPreparer : public PicturePreparer {
+ public:
+  EncodingPreparer(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
+                   std::shared_ptr<PicturePool> pool, std::shared_ptr<EncoderPool> encoders)
+      : converter_(size, aspect, layout, std::move(pool)), encoders_(std::move(encoders)) {}
+
+  PreparedPicture Prepare(TPixHandle frame) override {
+    const AvFramePtr picture = converter_.Convert(frame);
+    PreparedPicture prepared;
+    prepared.packet.reset(av_packet_alloc());
+    if (!prepared.packet) throw Failure("out of memory");
+    EncoderPool::Lease encoder = encoders_->Take();
+    picture->pts = encoder.NextTime();
+    if (const int error = avcodec_send_frame(encoder.get(), picture.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
+    if (const int error = avcodec_receive_packet(encoder.get(), prepared.packet.get()); error < 0)
+      throw EncoderFailure(encoder.get(), error);
+    return prepared;
+  }
+
+ private:
+  static Failure EncoderFailure(const AVCodecContext* encoder, int error) {
+    return Failure(std::string("the ") + encoder->codec->name + " encoder failed: " + AvErrorText(error));
+  }
+
+  PictureConverter converter_;
+  std::shared_ptr<EncoderPool> encoders_;
+};
+
+class ContainerWriter : public MediaWriter {
+ public:
+  ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const WriterOptions& options)
+      : target_(target), format_(format), options_(options), recipe_(RecipeFor(target.kind, options.proresEncoder)) {
+    const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
+    const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
+    if (videoCodec != nullptr) CheckSize();
+    if (videoCodec != nullptr) pictures_ = std::make_shared<PicturePool>(format.size, recipe_.pixelFormat);
+
+    AVFormatContext* output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, recipe_.muxer, nullptr) < 0 || output == nullptr)
+      throw Failure(std::string("this FFmpeg has no ") + recipe_.muxer + " writer");
+    output_.reset(output);
+    packet_.reset(av_packet_alloc());
+    // Every ProRes packet stands alone: each worker encodes its own frames,
+    // and a repeated frame's packet is the packet of the frame it repeats.
+    encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
+    if (encodeOnWorkers_)
+      encoders_ = std::make_shared<EncoderPool>(threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, 1); });
+    lastPacket_.reset(av_packet_alloc());
+    if (audioCodec != nullptr) OpenAudio(audioCodec);
+    OpenOutput();
+  }
+
+  bool wantsPictures() const override { return video_ != nullptr; }
+  bool wantsSound() const override { return audio_ != nullptr; }
+
+  std::unique_ptr<PicturePreparer> NewPreparer() const override {
+    if (encodeOnWorkers_)
+      return std::make_unique<EncodingPreparer>(format_.size, format_.aspect, Layout(), pictures_, encoders_);
+    return std::make_unique<ConvertingPreparer>(format_.size, format_.aspect, Layout(), pictures_);
+  }
+
+  void WritePicture(int64_t index, PreparedPicture prepared) override {
+    if (encodeOnWorkers_) {
+      if (!prepared.repeat) {
+        av_packet_unref(lastPacket_.get());
+        av_packet_move_ref(lastPacket_.get(), prepared.packet.get());
+      }
+      return WriteCopy(index);
+    }
+    if (prepared.repeat) {
+      // Encoded again from the very same picture, for encoders whose
+      // frames depend on the frames before.
+      AvFramePtr again(av_frame_clone(lastPicture_.get()));
+      if (!again) throw Failure("out of memory");
+      again->pts = index;
+      return Send(video_.get(), videoStream_, again.get());
+    }
+    prepared.picture->pts = index;
+    lastPicture_.reset(av_frame_clone(prepared.picture.get()));
+    if (!lastPicture_) throw Failure("out of memory");
+    Send(video_.get(), videoStream_, prepared.picture.get());
+  }
+
+  void WriteSound(const float* samples, size_t count) override {
+    if (!audio_) return;
+    pending_.insert(pending_.end(), samples, samples + count);
+    size_t used = 0;
+    while (pending_.size() - used >= audioChunk_) {
+      SendSound(pending_.data() + used, static_cast<int>(audioChunk_));
+      used += audioChunk_;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(used));
+  }
+
+  void Finish(const std::function<void()>& beforeCommit) override {
+    if (audio_ && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
+    pending_.clear();
+    if (video_ && !encodeOnWorkers_) Send(video_.get(), videoStream_, nullptr);
+    if (audio_) Send(audio_.get(), audioStream_, nullptr);
+    if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
+    if (const int error = avio_closep(&output_->pb); error < 0) throw WriteFailure(error);
+    beforeCommit();
+    if (staged_) staged_->Commit();
+  }
+
+ private:
+  Failure WriteFailure(int error) const {
+    return Failure("cannot write '" + (target_.path.empty() ? std::string("standard output") : target_.path) +
+                   "': " + AvErrorText(error));
+  }
+
+  PictureLayout Layout() const {
+    PictureLayout layout = PictureLayoutFor(recipe_.pixelFormat, format_.size);
+    // ProRes names BT.601's matrix only by its 525-line code; 625-line
+    // pictures keep their own primaries.
+    const bool prores = std::string(recipe_.videoEncoder) == kProres || std::string(recipe_.videoEncoder) == kProresKs;
+    if (prores && layout.space == AVCOL_SPC_BT470BG) layout.space = AVCOL_SPC_SMPTE170M;
+    return layout;
+  }
+
+  void CheckSize() const {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(recipe_.pixelFormat);
+    const int across = 1 << descriptor->log2_chroma_w;
+    const int down = 1 << descriptor->log2_chroma_h;
+    if (format_.size.width % across != 0 || format_.size.height % down != 0)
+      throw UsageError("size " + std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height) +
+                       ": " + recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
+  }
+
+  // An encoder for the pictures, opened with the recipe's options.
+  AvCodecContextPtr NewVideoEncoder(const AVCodec* codec, int threads) const {
+    AvCodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) throw Failure("out of memory");
+    AVCodecContext* c = encoder.get();
+    c->width = format_.size.width;
+    c->height = format_.size.height;
+    c->pix_fmt = recipe_.pixelFormat;
+    c->time_base = {format_.rate.sampleSize, format_.rate.timeScale};
+    c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
+    c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
+    c->thread_count = std::min(threads, kMaxEncoderThreads);
+    c->profile = recipe_.profile;
+    // Said where the container can: the fiel atom in .mov, FlagInterlaced in .mkv.
+    c->field_order = AV_FIELD_PROGRESSIVE;
+    TagColours(c, Layout());
+    if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Dictionary options(recipe_.videoOptions);
+    if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
+      throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    return encoder;
+  }
+
+  // With encoding on the workers, this one only describes the stream.
+  void OpenVideo(const AVCodec* codec, int threads) {
+    video_ = NewVideoEncoder(codec, threads);
+    AVCodecContext* c = video_.get();
+    videoStream_ = NewStream(c);
+    videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
+    videoStream_->avg_frame_rate = c->framerate;
+    // A timecode track in .mov and .mp4, the TIMECODE tag in .mkv.
+    if (!options_.timecode.empty()) av_dict_set(&videoStream_->metadata, "timecode", options_.timecode.c_str(), 0);
+  }
+
+  // Encoders with a list of sample rates take only those.
+  void CheckSampleRate(const AVCodec* codec) const {
+    if (codec->supported_samplerates == nullptr) return;
+    std::vector<int> rates;
+    for (const int* rate = codec->supported_samplerates; *rate != 0; ++rate) {
+      if (*rate == format_.sampleRate) return;
+      rates.push_back(*rate);
+    }
+    std::sort(rates.begin(), rates.end());
+    std::string list;
+    for (size_t i = 0; i < rates.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == rates.size() ? " or " : ", ") + std::to_string(rates[i]);
+    throw UsageError("sample rate " + std::to_string(format_.sampleRate) + ": " + recipe_.soundLabel + " takes " +
+                     list + " Hz");
+  }
+
+  void OpenAudio(const AVCodec* codec) {
+    CheckSampleRate(codec);
+    // AAC names layouts of 1 to 6 and 8 channels; 7 would go out without one.
+    if (codec->id == AV_CODEC_ID_AAC && options_.sound.channels == 7)
+      throw UsageError("7 channels: " + std::string(recipe_.soundLabel) +
+                       " carries 1 to 6 or 8 channels with their layout, not 7");
+    audio_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = audio_.get();
+    c->sample_fmt = recipe_.sampleFormat;
+    c->sample_rate = format_.sampleRate;
+    c->time_base = {1, format_.sampleRate};
+    av_channel_layout_default(&c->ch_layout, options_.sound.channels);
+    if (recipe_.bitsPerSample) c->bits_per_raw_sample = recipe_.bitsPerSample;
+    if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 192000;
+    if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (const int error = avcodec_open2(c, codec, nullptr); error < 0)
+      throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    // Encoders with a fixed frame size take exactly that many samples a frame.
+    audioChunk_ = c->frame_size > 0 ? static_cast<size_t>(c->frame_size) : 4096;
+    audioStream_ = NewStream(c);
+  }
+
+  AVStream* NewStream(AVCodecContext* c) {
+    AVStream* stream = avformat_new_stream(output_.get(), nullptr);
+    if (stream == nullptr) throw Failure("out of memory");
+    stream->time_base = c->time_base;
+    if (avcodec_parameters_from_context(stream->codecpar, c) < 0) throw Failure("out of memory");
+    return stream;
+  }
+
+  void OpenOutput() {
+    // The user's name is opened as a file, never read as an FFmpeg protocol URL.
+    staged_.emplace(target_.path);
+    const std::string url = "file:" + staged_->temporaryPath();
+    // Muxers that rewrite their file at the end (mp4 with faststart) reopen it by this name.
+    av_freep(&output_->url);
+    output_->url = av_strdup(url.c_str());
+    if (const int error = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
+      throw WriteFailure(error);
+    Dictionary options(recipe_.muxerOptions);
+    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+  }
+
+  void SendSound(const float* samples, int count) {
+    AvFramePtr frame(av_frame_alloc());
+    frame->nb_samples = count;
+    frame->format = audio_->sample_fmt;
+    frame->sample_rate = audio_->sample_rate;
+    av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
+    if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
+    StoreShapedSamples(samples, count, options_.sound, audio_->sample_fmt, frame->extended_data);
+    frame->pts = samplesSent_;
+    samplesSent_ += count;
+    Send(audio_.get(), audioStream_, frame.get());
+  }
+
+  // The last packet the workers made, under the time of frame 'pts'.
+  void WriteCopy(int64_t pts) {
+    AvPacketPtr copy(av_packet_clone(lastPacket_.get()));
+    if (!copy) throw Failure("out of memory");
+    copy->pts = copy->dts = pts;
+    WritePacket(video_.get(), videoStream_, copy.get());
+  }
+
+  void WritePacket(AVCodecContext* codec, AVStream* stream, AVPacket* packet) {
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    if (const int error = av_interleaved_write_frame(output_.get(), packet); error < 0) throw WriteFailure(error);
+  }
+
+  // One frame in (null: flush), every packet that comes out written.
+  void Send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
+    if (const int error = avcodec_send_frame(codec, frame); error < 0)
+      throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(error));
+    while (true) {
+      const int result = avcodec_receive_packet(codec, packet_.get());
+      if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
+      if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
+      WritePacket(codec, stream, packet_.get());
+    }
+  }
+
+  OutputTarget target_;
+  LeaderFormat format_;
+  WriterOptions options_;
+  Recipe recipe_;
+  // Before the encoder: its threads release pictures until it is freed.
+  std::shared_ptr<PicturePool> pictures_;
+  std::shared_ptr<EncoderPool> encoders_;  // encoding on the workers: theirs to share
+  // Declared first, so the temporary goes after the output has closed it.
+  std::optional<StagedFile> staged_;
+  AvOutputContextPtr output_;
+  AvPacketPtr packet_;
+  AvCodecContextPtr video_;
+  AvCodecContextPtr audio_;
+  AVStream* videoStream_ = nullptr;
+  AVStream* audioStream_ = nullptr;
+  bool encodeOnWorkers_ = false;
+  AvPacketPtr lastPacket_;      // encoding on the workers: the last frame's packet
+  AvFramePtr lastPicture_;      // else: the last frame's picture
+  std::vector<float> pending_;
+  size_t audioChunk_ = 4096;
+  int64_t samplesSent_ = 0;
+};
+
+}  // namespace
+
+const AVCodec* RequireEncoder(const char* name, const char* purpose) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(name);
+  if (codec == nullptr)
+    throw Failure(std::string("this FFmpeg has no ") + name + " encoder, needed for " + purpose);
+  return codec;
+}
+
+std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
+                                                 int threads, const WriterOptions& options) {
+  return std::make_unique<ContainerWriter>(target, format, threads, options);
+}
+
+}  // namespace strobane_cli

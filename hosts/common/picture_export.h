@@ -1,0 +1,25 @@
+// A module frame (bgrx, rows bottom-up, padded rows) copied out top row
+// first in the layouts editing hosts take, converted by libyuv.
+#pragma once
+#include <cstdint>
+
+#include "frames/tpix.h"
+
+namespace strobane_host_common {
+
+enum class ExportLayout {
+  kRgba,  // bytes R, G, B, A (A opaque)
+  kRgb,   // bytes R, G, B
+  kYuyv,  // 4:2:2 packed Y0 U Y1 V, limited-range BT.601; even widths
+  kI420,  // 4:2:0 planes Y, U, V one after the other, limited-range BT.601;
+          // even widths and heights; the stride is the Y plane's
+};
+
+// Of the first (or only) plane: 2 for kYuyv (two pixels in four bytes), 1 for kI420.
+int BytesPerPixel(ExportLayout layout);
+
+// Writes the whole frame into 'destination', rows 'stride' bytes apart.
+// Answers false when the frame has no pixels or the layout cannot take its size.
+bool ExportPicture(TPixHandle frame, ExportLayout layout, uint8_t* destination, int stride);
+
+}  // namespace strobane_host_common

@@ -1,0 +1,41 @@
+#include "frei0r/source_parameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace strobane_frei0r {
+namespace {
+
+uint8_t Byte(float component) { return static_cast<uint8_t>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+uint32_t ColourWordOf(const f0r_param_color_t& colour) {
+  return uint32_t{Byte(colour.r)} | uint32_t{Byte(colour.g)} << 8 | uint32_t{Byte(colour.b)} << 16;
+}
+
+f0r_param_color_t ColourOf(uint32_t word) {
+  return {static_cast<float>(word & 0xFF) / 255.0f, static_cast<float>(word >> 8 & 0xFF) / 255.0f,
+          static_cast<float>(word >> 16 & 0xFF) / 255.0f};
+}
+
+SnapRate SnapRateOf(double framesPerSecond) {
+  if (!(framesPerSecond > 0) || !std::isfinite(framesPerSecond)) return {};
+  const double whole = std::round(framesPerSecond);
+  if (std::fabs(framesPerSecond - whole) < 1e-6) return {static_cast<int64_t>(whole), 1};
+  const double nominal = std::round(framesPerSecond * 1.001);
+  if (std::fabs(framesPerSecond - nominal * 1000 / 1001) < 5e-4) return {static_cast<int64_t>(nominal) * 1000, 1001};
+  // Any other rate, to a millionth of a frame a second.
+  return {std::llround(framesPerSecond * 1e6), 1000000};
+}
+
+int64_t SourceTimeUnits(double seconds, const SnapRate& rate) {
+  if (!std::isfinite(seconds)) return -1;
+  // Far past the leader is as good as just past it, and stays in range.
+  seconds = std::clamp(seconds, -1.0, 3600.0);
+  if (rate.num <= 0) return std::llround(seconds * kSourceTimeScale);
+  const long double frame = std::round(static_cast<long double>(seconds) * rate.num / rate.den);
+  return std::llround(frame * kSourceTimeScale * rate.den / rate.num);
+}
+
+}  // namespace strobane_frei0r

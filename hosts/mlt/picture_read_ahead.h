@@ -1,0 +1,112 @@
+// Pictures drawn ahead of playback: while frames are asked in order, worker
+// threads of the producer's own draw and convert the next few, so the
+// thread that asks only collects them. A picture is handed out only for the
+// exact key it was drawn for; anything else is drawn when asked.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "common/clip_server.h"
+#include "common/picture_export.h"
+
+namespace strobane_mlt {
+
+// A converted picture owning its bytes.
+struct Picture {
+  std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, nullptr};
+  int size = 0;
+};
+
+// Everything that decides a picture's bytes.
+struct PictureKey {
+  strobane_host_common::ClipRecipe recipe;  // at the size drawn
+  strobane_host_common::ExportLayout layout = strobane_host_common::ExportLayout::kRgba;
+  int64_t position = 0;  // within the clip
+};
+
+class PictureReadAhead {
+ public:
+  // Makes one picture; may throw. Each thread has a painter of its own, so
+  // it may keep its work memory from one picture to the next.
+  using Painter = std::function<Picture(const PictureKey&)>;
+  using PainterMaker = std::function<Painter()>;
+  // A copy of a picture in memory of its own.
+  using Copier = std::function<Picture(const Picture&)>;
+
+  // 'workers' threads, started when playback first reads ahead, draw at
+  // most 'depth' positions ahead; with no workers every picture is drawn
+  // when asked. Once playback has read ahead to the clip's last position
+  // and nothing is left to draw, the workers let go of their painters' work
+  // memory and the last of them calls 'onIdle'.
+  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth,
+                   std::function<void()> onIdle = {});
+  ~PictureReadAhead();
+  PictureReadAhead(const PictureReadAhead&) = delete;
+  PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+
+  // The picture for 'key': the one drawn ahead, or drawn now. A request
+  // that follows the previous one in order (or asks the first position
+  // first) draws ahead up to 'last', the clip's last position; so does one
+  // that follows in order with other settings, size or format, for those.
+  // A request for the same key as the one just before it (a paused viewer,
+  // a render asking on past the last frame) is drawn once and then copied.
+  // Throws what the painter threw.
+  Picture Take(const PictureKey& key, int64_t last);
+
+  int workers() const { return workers_; }
+
+ private:
+  enum class SlotState { kQueued, kDrawing, kReady };
+  struct Slot {
+    uint64_t serial = 0;
+    SlotState state = SlotState::kQueued;
+    Picture picture;
+    std::exception_ptr failure;
+  };
+
+  void KeepWindow(int64_t position);
+  void NoteEndLocked();
+  void QueueAhead(int64_t position, int64_t last);
+  void StartWorkers();
+  void Work(Painter& painter);
+
+  Picture PaintHere(const PictureKey& key);
+
+  const PainterMaker makePainter_;
+  const Copier copy_;
+  const int workers_;
+  const int depth_;
+  const std::function<void()> onIdle_;
+  std::mutex mutex_;
+  std::condition_variable queued_;  // a slot to draw, or stopping
+  std::condition_variable drawn_;   // a slot drawn or dropped
+  std::optional<PictureKey> look_;  // the slots' key, position aside
+  std::map<int64_t, Slot> slots_;   // by position
+  uint64_t nextSerial_ = 1;
+  int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  std::optional<PictureKey> previous_;       // the key asked last
+  std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
+  bool stopping_ = false;
+  int64_t queuedThrough_ = -1;  // the furthest position read ahead to...
+  int64_t last_ = -1;           // ...and the clip's last, as playback gave it
+  bool atEnd_ = false;          // read ahead to the end, nothing left to draw
+  int holdingWorkers_ = 0;      // workers whose painters may hold work memory
+  // The workers' painters outlive their threads: their memory is given
+  // back by one thread, after the others are gone, which the system does
+  // far faster than many threads at once.
+  std::deque<Painter> painters_;  // one a thread, where it stays
+  std::vector<std::thread> threads_;
+  std::mutex askingTurn_;  // the painter of the threads that ask
+  Painter askingPainter_;
+};
+
+}  // namespace strobane_mlt

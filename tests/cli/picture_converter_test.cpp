@@ -1,0 +1,188 @@
+// Module frames converted to YUV: every code within one of the exact
+// limited-range BT.709 or BT.601 value, rows in picture order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/picture_converter.h"
+#include "cli/yuv_conversion.h"
+#include "common/tpix_frame.h"
+
+namespace {
+
+using strobane_cli::AvFramePtr;
+using strobane_cli::PictureConverter;
+using strobane_cli::PictureLayout;
+using strobane_cli::YuvConversion;
+using strobane_cli::YuvLayout;
+using strobane_cli::YuvLoops;
+using strobane_cli::YuvMatrix;
+using strobane_cli::YuvPlanes;
+using strobane_host_common::FrameSize;
+using strobane_host_common::PixelAspect;
+using strobane_host_common::NewTPixFrame;
+
+struct Exact {
+  double y, u, v;  // 8-bit codes
+};
+
+Exact ExactCodes(double red, double green, double blue, YuvMatrix matrix) {
+  const double kr = matrix == YuvMatrix::kBt709 ? 0.2126 : 0.299;
+  const double kb = matrix == YuvMatrix::kBt709 ? 0.0722 : 0.114;
+  const double luma = (kr * red + (1 - kr - kb) * green + kb * blue) / 255.0;
+  return {16 + 219 * luma, 128 + 224 * (blue / 255.0 - luma) / (2 * (1 - kb)),
+          128 + 224 * (red / 255.0 - luma) / (2 * (1 - kr))};
+}
+
+struct Rgb8 {
+  uint8_t r, g, b;
+};
+
+struct LayoutCase {
+  const char* name;
+  AVPixelFormat format;
+  YuvMatrix matrix;
+  int chromaWidthShift, chromaHeightShift;
+  double unit;  // output codes per 8-bit code
+};
+
+class YuvPictures : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  // Picture pixel (x, y), y = 0 the top row, into the bottom-up frame.
+  static void Put(const TPixReference& frame, int height, int x, int y, Rgb8 colour) {
+    auto* bottom = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
+    uint8_t* pixel = bottom + static_cast<ptrdiff_t>(tpixGetRowbytes(frame.get())) * (height - 1 - y) + 4 * x;
+    pixel[0] = colour.b, pixel[1] = colour.g, pixel[2] = colour.r, pixel[3] = 0xFF;
+  }
+  double Code(const AVFrame& picture, int plane, int x, int y) const {
+    const uint8_t* row = picture.data[plane] + static_cast<ptrdiff_t>(picture.linesize[plane]) * y;
+    if (GetParam().unit == 1) return row[x];
+    return row[2 * x] | row[2 * x + 1] << 8;
+  }
+};
+
+// Pictures of random pixels, even and odd sizes: luma pixel by pixel,
+// chroma against the mean of the exact chroma over each block.
+TEST_P(YuvPictures, EveryCodeWithinOneOfTheExactValue) {
+  const LayoutCase& c = GetParam();
+  std::mt19937 random(7);
+  // Widths across whole vector steps, with and without a remainder.
+  for (const FrameSize size : {FrameSize{64, 36}, FrameSize{100, 5}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
+    const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
+    std::vector<Rgb8> pixels;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        // Mostly random, with the extremes and the leader's greys mixed in.
+        const uint32_t pick = random();
+        const Rgb8 special[] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0xA0, 0xA0, 0xA0}};
+        const Rgb8 colour = pick % 4 == 0 ? special[(pick >> 8) % 6]
+                                          : Rgb8{static_cast<uint8_t>(pick >> 8), static_cast<uint8_t>(pick >> 16),
+                                                 static_cast<uint8_t>(pick >> 24)};
+        pixels.push_back(colour);
+        Put(frame, size.height, x, y, colour);
+      }
+    }
+    PictureConverter converter(size, PixelAspect{1, 1}, PictureLayout{c.format, c.matrix});
+    const AvFramePtr picture = converter.Convert(frame.get());
+    ASSERT_EQ(picture->format, c.format);
+    EXPECT_EQ(picture->color_range, AVCOL_RANGE_MPEG);
+    EXPECT_EQ(picture->colorspace, c.matrix == YuvMatrix::kBt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M);
+    double worst = 0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const Rgb8 p = pixels[static_cast<size_t>(y * size.width + x)];
+        const double exact = ExactCodes(p.r, p.g, p.b, c.matrix).y * c.unit;
+        worst = std::max(worst, std::abs(Code(*picture, 0, x, y) - exact));
+      }
+    }
+    const int blockWidth = 1 << c.chromaWidthShift, blockHeight = 1 << c.chromaHeightShift;
+    for (int cy = 0; cy * blockHeight < size.height; ++cy) {
+      for (int cx = 0; cx * blockWidth < size.width; ++cx) {
+        double u = 0, v = 0;
+        int count = 0;
+        for (int y = cy * blockHeight; y < std::min(size.height, (cy + 1) * blockHeight); ++y) {
+          for (int x = cx * blockWidth; x < std::min(size.width, (cx + 1) * blockWidth); ++x) {
+            const Rgb8 p = pixels[static_cast<size_t>(y * size.width + x)];
+            const Exact e = ExactCodes(p.r, p.g, p.b, c.matrix);
+            u += e.u, v += e.v, ++count;
+          }
+        }
+        worst = std::max(worst, std::abs(Code(*picture, 1, cx, cy) - u / count * c.unit));
+        worst = std::max(worst, std::abs(Code(*picture, 2, cx, cy) - v / count * c.unit));
+      }
+    }
+    EXPECT_LE(worst, 1.0) << size.width << "x" << size.height << ": off by more than a code";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, YuvPictures,
+                         ::testing::Values(LayoutCase{"yuv420p_bt709", AV_PIX_FMT_YUV420P, YuvMatrix::kBt709, 1, 1, 1},
+                                           LayoutCase{"yuv420p_bt601", AV_PIX_FMT_YUV420P, YuvMatrix::kBt601, 1, 1, 1},
+                                           LayoutCase{"yuv422p10_bt709", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt709, 1,
+                                                      0, 4},
+                                           LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1,
+                                                      0, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every build of the loops the processor has gives the portable loops'
+// codes, byte for byte, whatever the width's remainder past the vector steps.
+TEST(YuvConversion, VectorLoopsGiveThePortableCodes) {
+  std::mt19937 random(11);
+  for (const YuvLayout layout : {YuvLayout::k420Bits8, YuvLayout::k422Bits10}) {
+    for (const YuvMatrix matrix : {YuvMatrix::kBt709, YuvMatrix::kBt601}) {
+      for (const FrameSize size : {FrameSize{1920, 4}, FrameSize{127, 3}, FrameSize{48, 2}, FrameSize{31, 1}}) {
+        const int sampleBytes = layout == YuvLayout::k420Bits8 ? 1 : 2;
+        const int chromaWidth = (size.width + 1) / 2;
+        const int chromaHeight = layout == YuvLayout::k420Bits8 ? (size.height + 1) / 2 : size.height;
+        // Rows bottom-up as the module gives them, padded.
+        const int rowbytes = 4 * size.width + 12;
+        std::vector<uint8_t> frame(static_cast<size_t>(rowbytes) * size.height);
+        for (uint8_t& byte : frame) byte = static_cast<uint8_t>(random());
+        for (int i = 0; i < 64; ++i) frame[random() % frame.size()] = i % 2 ? 0xFF : 0x00;
+        const uint8_t* top = frame.data() + static_cast<ptrdiff_t>(size.height - 1) * rowbytes;
+        auto convert = [&](YuvLoops loops, std::string* name) {
+          std::vector<uint8_t> planes[3] = {
+              std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * sampleBytes),
+              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes),
+              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes)};
+          const YuvConversion conversion(size.width, size.height, matrix, layout, loops);
+          *name = conversion.loopsName();
+          conversion.Convert(top, -rowbytes,
+                             YuvPlanes{{planes[0].data(), planes[1].data(), planes[2].data()},
+                                       {size.width * sampleBytes, chromaWidth * sampleBytes, chromaWidth * sampleBytes}});
+          return std::vector<std::vector<uint8_t>>(std::begin(planes), std::end(planes));
+        };
+        std::string portableName, name;
+        const auto portable = convert(YuvLoops::kPortable, &portableName);
+        EXPECT_EQ(portableName, "portable");
+        for (const YuvLoops loops : {YuvLoops::kFastest, YuvLoops::kAvx2, YuvLoops::kSse2}) {
+          const auto planes = convert(loops, &name);
+          for (int plane = 0; plane < 3; ++plane)
+            EXPECT_EQ(planes[plane], portable[plane])
+                << name << " loops, plane " << plane << ", " << size.width << "x" << size.height;
+        }
+      }
+    }
+  }
+}
+
+// Converted pictures come from a pool: one released is used again, one
+// still held never is.
+TEST(PictureConverter, RecyclesReleasedPicturesOnly) {
+  const FrameSize size{32, 18};
+  const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
+  PictureConverter converter(size, PixelAspect{1, 1}, PictureLayout{AV_PIX_FMT_YUV420P});
+  AvFramePtr first = converter.Convert(frame.get());
+  AvFramePtr second = converter.Convert(frame.get());
+  EXPECT_NE(first->data[0], second->data[0]);
+  const uint8_t* released = first->data[0];
+  first.reset();
+  AvFramePtr third = converter.Convert(frame.get());
+  EXPECT_EQ(third->data[0], released);
+}
+
+}  // namespace

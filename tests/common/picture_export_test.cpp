@@ -1,0 +1,106 @@
+// Module frames (bgrx, bottom row first, padded rows) copied out top row
+// first as RGBA, RGB and 4:2:2 YUYV.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "common/picture_export.h"
+#include "common/tpix_frame.h"
+
+namespace strobane_host_common {
+namespace {
+
+struct Colour {
+  uint8_t r, g, b;
+};
+
+// A frame whose pixel (x, y), y counted from the picture's top, is
+// ColourAt(x, y); the fourth byte is left at 0 as the module leaves it.
+Colour ColourAt(int x, int y) { return {static_cast<uint8_t>(10 + 40 * x), static_cast<uint8_t>(200 - 30 * y), 77}; }
+
+void Paint(TPixHandle frame, int width, int height) {
+  auto* base = static_cast<uint8_t*>(tpixGetPixels(frame));
+  const int rowbytes = tpixGetRowbytes(frame);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = base + static_cast<ptrdiff_t>(height - 1 - y) * rowbytes;  // bottom-up
+    for (int x = 0; x < width; ++x) {
+      const Colour c = ColourAt(x, y);
+      row[4 * x + 0] = c.b;
+      row[4 * x + 1] = c.g;
+      row[4 * x + 2] = c.r;
+      row[4 * x + 3] = 0;
+    }
+  }
+}
+
+struct LayoutCase {
+  ExportLayout layout;
+  int width;
+};
+
+class ExportRgb : public ::testing::TestWithParam<LayoutCase> {};
+
+// Widths 5 and 6 give rows padded to 16 bytes in the frame and, with a
+// destination stride wider than the row, padding on both sides.
+TEST_P(ExportRgb, EveryPixelTopRowFirst) {
+  const LayoutCase c = GetParam();
+  const int height = 3;
+  const TPixReference frame = NewTPixFrame({c.width, height}, {1, 1});
+  ASSERT_GT(tpixGetRowbytes(frame.get()), 4 * c.width) << "the frame's rows are padded";
+  Paint(frame.get(), c.width, height);
+  const int bytes = BytesPerPixel(c.layout);
+  const int stride = bytes * c.width + 7;
+  std::vector<uint8_t> out(static_cast<size_t>(stride) * height, 0xEE);
+  ASSERT_TRUE(ExportPicture(frame.get(), c.layout, out.data(), stride));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      const uint8_t* p = out.data() + y * stride + bytes * x;
+      const Colour e = ColourAt(x, y);
+      EXPECT_EQ(p[0], e.r) << x << "," << y;
+      EXPECT_EQ(p[1], e.g) << x << "," << y;
+      EXPECT_EQ(p[2], e.b) << x << "," << y;
+      if (c.layout == ExportLayout::kRgba) {
+        EXPECT_EQ(p[3], 0xFF) << "opaque at " << x << "," << y;
+      }
+    }
+  for (int y = 0; y < height; ++y) EXPECT_EQ(out[y * stride + stride - 1], 0xEE) << "row padding untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportRgb,
+                         ::testing::Values(LayoutCase{ExportLayout::kRgba, 5}, LayoutCase{ExportLayout::kRgba, 6},
+                                           LayoutCase{ExportLayout::kRgb, 5}, LayoutCase{ExportLayout::kRgb, 6}),
+                         [](const auto& info) {
+                           return std::string(info.param.layout == ExportLayout::kRgba ? "rgba" : "rgb") + "_w" +
+                                  std::to_string(info.param.width);
+                         });
+
+// Limited-range BT.601: black 16, white 235, grey chroma 128; pure red
+// Y 82, U 90, V 240 (to within libyuv's rounding of one step).
+TEST(ExportYuyv, LimitedRangeBt601PairsTopRowFirst) {
+  const TPixReference frame = NewTPixFrame({4, 2}, {1, 1});
+  auto* base = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
+  const int rowbytes = tpixGetRowbytes(frame.get());
+  const uint8_t top[4][3] = {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}};  // b, g, r
+  for (int x = 0; x < 4; ++x) {
+    uint8_t* topRow = base + rowbytes;  // the picture's top is the last row in memory
+    std::memcpy(topRow + 4 * x, top[x], 3);
+    const uint8_t red[3] = {0, 0, 255};
+    std::memcpy(base + 4 * x, red, 3);
+  }
+  std::vector<uint8_t> out(8 * 2);
+  ASSERT_TRUE(ExportPicture(frame.get(), ExportLayout::kYuyv, out.data(), 8));
+  const int expected[2][8] = {{16, 128, 16, 128, 235, 128, 235, 128}, {82, 90, 82, 240, 82, 90, 82, 240}};
+  for (int y = 0; y < 2; ++y)
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[y * 8 + i], expected[y][i], 1) << "row " << y << " byte " << i;
+}
+
+TEST(ExportYuyv, OddWidthIsRefused) {
+  const TPixReference frame = NewTPixFrame({5, 2}, {1, 1});
+  std::vector<uint8_t> out(16 * 2);
+  EXPECT_FALSE(ExportPicture(frame.get(), ExportLayout::kYuyv, out.data(), 16));
+}
+
+}  // namespace
+}  // namespace strobane_host_common

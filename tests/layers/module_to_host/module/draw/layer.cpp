@@ -1,0 +1,3 @@
+// A drawing file that reaches out to a host: the layer check must refuse
+// this tree.
+#include "common/clip_session.h"
