@@ -3,12 +3,12 @@
 
 #include "abi/host_records.h"
 #include "abi/selectors.h"
-#include "entry/selector_table.h"
-#include "entry/suite_registry.h"
-#include "frames/tpix_holders.h"
 #include "artwork/artwork_cache.h"
 #include "artwork/artwork_mask.h"
 #include "entry/module_object.h"
+#include "entry/selector_table.h"
+#include "entry/suite_registry.h"
+#include "frames/tpix_holders.h"
 
 #include <vector>
 

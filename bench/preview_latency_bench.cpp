@@ -11,8 +11,8 @@
 
 #include "abi/host_records.h"
 #include "abi/leader_settings.h"
-#include "entry/selector_table.h"
 #include "abi/selectors.h"
+#include "entry/selector_table.h"
 #include "entry/suite_registry.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_driver.h"

@@ -61,8 +61,8 @@ void StretchOntoCanvas(benchmark::State& state, int imageWidth, int imageHeight,
   Selected source(CreateBitmap(imageWidth, imageHeight, 1, 1, image.data()));
   Selected canvas(CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 1, nullptr));
   for (auto _ : state) {
-    BOOL ok = StretchBlt(canvas.dc(), to.x, to.y, to.width, to.height, source.dc(), 0, 0, imageWidth, imageHeight,
-                         SRCCOPY);
+    BOOL ok =
+        StretchBlt(canvas.dc(), to.x, to.y, to.width, to.height, source.dc(), 0, 0, imageWidth, imageHeight, SRCCOPY);
     benchmark::DoNotOptimize(ok);
   }
   ReportPixels(state, to);
@@ -78,8 +78,8 @@ void BM_NumeralOntoFreshScratch(benchmark::State& state) {
   Selected source(CreateBitmap(329, 767, 1, 1, image.data()));
   for (auto _ : state) {
     Selected canvas(CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 1, nullptr));
-    BOOL ok = StretchBlt(canvas.dc(), kNumeral.x, kNumeral.y, kNumeral.width, kNumeral.height, source.dc(), 0, 0,
-                         329, 767, SRCCOPY);
+    BOOL ok = StretchBlt(canvas.dc(), kNumeral.x, kNumeral.y, kNumeral.width, kNumeral.height, source.dc(), 0, 0, 329,
+                         767, SRCCOPY);
     benchmark::DoNotOptimize(ok);
   }
   ReportPixels(state, kNumeral);

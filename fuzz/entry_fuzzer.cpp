@@ -17,7 +17,7 @@ extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParam
 
 namespace {
 
-constexpr int32_t kSelectors[] = {selInit, selGetFrame, selGetFileType, selGetAudio,
+constexpr int32_t kSelectors[] = {selInit,           selGetFrame,    selGetFileType, selGetAudio,
                                   selGetPixelFormat, selGetClipInfo, selSetupDialog};
 // Small frames and blocks keep one run short. A frame may still be very
 // wide (then it is low), since the drawing width follows width x aspect.
@@ -94,12 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Call(selector, index, nullptr);
   } else {
     switch (selector) {
-      case selGetFrame:
-        GetFrame(input, present, index, settings);
-        break;
-      case selGetAudio:
-        GetAudio(input, present, index, settings);
-        break;
+      case selGetFrame: GetFrame(input, present, index, settings); break;
+      case selGetAudio: GetAudio(input, present, index, settings); break;
       case selGetClipInfo:
         if (CueBlipParams* params = DescribeClip(input, index)) Call(selDisposeClipData, 0, params);
         break;

@@ -14,10 +14,10 @@ namespace strobane_cli {
 
 struct ColourStandard {
   YuvMatrix matrix;
-  AVColorSpace space;             // the matrix as tagged
+  AVColorSpace space;  // the matrix as tagged
   AVColorPrimaries primaries;
   AVColorTransferCharacteristic transfer;
-  const char* name;               // for listings
+  const char* name;  // for listings
   bool operator==(const ColourStandard&) const = default;
 };
 

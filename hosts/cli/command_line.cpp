@@ -41,103 +41,118 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 39> kOptions = {{
-    {"size", 's', Arity::kValue, "WxH", "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
-     [](ParseState& s, std::string_view v) {
-       const SizePreset preset = ParseSize(v);
-       s.command.format.size = preset.size;
-       s.presetAspect = preset.aspect;
-     }},
-    {"rate", 'r', Arity::kValue, "FPS", "frame rate: 23.976, 24 (default), 25, 29.97, 30, 50, 59.94, 60 or N/D", kAll,
-     [](ParseState& s, std::string_view v) { s.command.format.rate = ParseRate(v); }},
-    {"pixel-aspect", 0, Arity::kValue, "N:D", "pixel aspect, a pixel's width to its height (default 1:1; ntsc 10:11, pal 12:11)", kAll,
-     [](ParseState& s, std::string_view v) { s.pixelAspect = ParseAspect("pixel aspect", v); }, "sar"},
-    {"display-aspect", 0, Arity::kValue, "N:D", "the picture's aspect, e.g. 4:3 or 16:9 (sets the pixel aspect)", kAll,
-     [](ParseState& s, std::string_view v) { s.displayAspect = ParseAspect("display aspect", v); }, "dar"},
-    {"aspect", 'a', Arity::kValue, "N:D", "", kAll, RefuseAspect},
-    {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
-     [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
-    {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
-     [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
-    {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
-     [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
-    {"timecode", 0, Arity::kValue, "HH:MM:SS:FF", "the first frame's timecode (';' before FF: drop-frame); default: 01:00:00:00 after the leader", kRender | kInfo,
-     [](ParseState& s, std::string_view v) { s.command.timecode.start = std::string(v); }},
-    {"non-drop-frame", 0, Arity::kFlag, "", "count timecode without dropping frames at 29.97 and 59.94", kRender | kInfo,
-     [](ParseState& s, std::string_view) { s.command.timecode.nonDropFrame = true; }},
-    {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
-     [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
-    {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
-     [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
-    {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,
-     [](ParseState& s, std::string_view v) { s.command.stillFrame = ParseFrameIndex(v); }},
-    {"wipe", 0, Arity::kValue, "#RRGGBB", "sweep and wipe colour (default #A0A0A0)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.wipe = ParseColour("wipe", v); }},
-    {"background", 0, Arity::kValue, "#RRGGBB", "background colour (default #DADADA)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.background = ParseColour("background", v); }},
-    {"line", 0, Arity::kValue, "#RRGGBB", "cross-line colour (default #000000)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.line = ParseColour("line", v); }},
-    {"target", 0, Arity::kValue, "#RRGGBB", "target-circle colour (default #F0F0F0)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.target = ParseColour("target", v); }},
-    {"numeral", 0, Arity::kValue, "#RRGGBB", "numeral colour (default #000000)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.numeral = ParseColour("numeral", v); }},
-    {"cue-blip-on-out", 0, Arity::kSwitch, "", "cue mark at the end of the last second (default on)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOnOut = ParseSwitch("cue-blip-on-out", v); }},
-    {"cue-blip-on-2", 0, Arity::kSwitch, "", "cue blip at the start of the second showing 2 (default on)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOn2 = ParseSwitch("cue-blip-on-2", v); }},
-    {"cue-blip-all", 0, Arity::kSwitch, "", "cue blip at every countdown second (default off)", kSettingsScope,
-     [](ParseState& s, std::string_view v) {
-       s.command.settings.cueBlipAtAllSeconds = ParseSwitch("cue-blip-all", v);
-     }},
-    {"settings", 0, Arity::kValue, "FILE", "start from a stored 24-byte settings record", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
-    {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
-    {"threads", 'j', Arity::kValue, "N", "frames drawn (for .mov also encoded) at once; for .mp4/.mkv also the encoder's threads (default: every core the memory allows; at most 8 for --null, raw and Y4M)", kRender,
-     [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
-    {"null", 0, Arity::kOptionalValue, "convert",
-     "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
-     [](ParseState& s, std::string_view v) {
-       if (v.empty()) s.command.nullOutput = NullOutput::kDraw;
-       else if (v == "convert") s.command.nullOutput = NullOutput::kConvert;
-       else throw UsageError("bad --null value '" + std::string(v) + "': use --null or --null=convert");
-     }},
-    {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
-     [](ParseState& s, std::string_view) { s.command.raw = true; }},
-    {"prores-encoder", 0, Arity::kValue, "NAME", "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
-     [](ParseState& s, std::string_view v) {
-       if (v != "prores" && v != "prores_ks")
-         throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
-       s.command.proresEncoder = std::string(v);
-     }},
-    {"reuse", 0, Arity::kSwitch, "",
-     "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
-     [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
-    {"memory", 0, Arity::kValue, "SIZE",
-     "memory for frames, pictures, encoders and the frame cache, e.g. 512M or 4G (default 420M, 1G for .mp4/.mkv, more for frames above 1080p): sets the default --threads", kRender,
-     [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
-    {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
-     [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
-    {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,
-     [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kYes; }},
-    {"no-overwrite", 'n', Arity::kFlag, "", "never replace an existing output (exit 1 instead)", kRender | kStill,
-     [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kNo; }},
-    {"progress", 0, Arity::kValue, "FILE|-", "machine-readable progress, key=value lines, to FILE or standard output", kRender,
-     [](ParseState& s, std::string_view v) {
-       if (v.empty()) throw UsageError("--progress needs a file name or -");
-       s.command.progressTo = std::string(v);
-     }},
-    {"dialog", 0, Arity::kFlag, "", "open the setup dialog in a window first; Cancel renders nothing", kRender,
-     [](ParseState& s, std::string_view) { s.command.dialog = true; }},
-    {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
-     [](ParseState& s, std::string_view) { s.quiet = true; }},
-    {"verbose", 'v', Arity::kFlag, "", "a line for each stage and the summary, also off a terminal", kRender | kStill,
-     [](ParseState& s, std::string_view) { s.verbose = true; }},
-    {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)", kSettingsScope,
-     [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
-    {"help", 'h', Arity::kFlag, "", "show this help", kSettingsScope, [](ParseState&, std::string_view) {}},
-    {"version", 0, Arity::kFlag, "", "", 0, [](ParseState&, std::string_view) {}},
-}};
+constexpr std::array<OptionSpec, 39> kOptions = {
+    {
+        {"size", 's', Arity::kValue, "WxH",
+         "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
+         [](ParseState& s, std::string_view v) {
+           const SizePreset preset = ParseSize(v);
+           s.command.format.size = preset.size;
+           s.presetAspect = preset.aspect;
+         }},
+        {"rate", 'r', Arity::kValue, "FPS", "frame rate: 23.976, 24 (default), 25, 29.97, 30, 50, 59.94, 60 or N/D",
+         kAll, [](ParseState& s, std::string_view v) { s.command.format.rate = ParseRate(v); }},
+        {"pixel-aspect", 0, Arity::kValue, "N:D",
+         "pixel aspect, a pixel's width to its height (default 1:1; ntsc 10:11, pal 12:11)", kAll,
+         [](ParseState& s, std::string_view v) { s.pixelAspect = ParseAspect("pixel aspect", v); }, "sar"},
+        {"display-aspect", 0, Arity::kValue, "N:D", "the picture's aspect, e.g. 4:3 or 16:9 (sets the pixel aspect)",
+         kAll, [](ParseState& s, std::string_view v) { s.displayAspect = ParseAspect("display aspect", v); }, "dar"},
+        {"aspect", 'a', Arity::kValue, "N:D", "", kAll, RefuseAspect},
+        {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
+         [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+        {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
+         [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
+        {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
+         [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
+        {"timecode", 0, Arity::kValue, "HH:MM:SS:FF",
+         "the first frame's timecode (';' before FF: drop-frame); default: 01:00:00:00 after the leader",
+         kRender | kInfo, [](ParseState& s, std::string_view v) { s.command.timecode.start = std::string(v); }},
+        {"non-drop-frame", 0, Arity::kFlag, "", "count timecode without dropping frames at 29.97 and 59.94",
+         kRender | kInfo, [](ParseState& s, std::string_view) { s.command.timecode.nonDropFrame = true; }},
+        {"real-time", 0, Arity::kFlag, "", "at 23.976, 29.97, 59.94: 11 real seconds, not 11 timecode seconds", kAll,
+         [](ParseState& s, std::string_view) { s.command.clock = LeaderClock::kRealTime; }},
+        {"time", 't', Arity::kValue, "SECONDS", "time of the frame, e.g. 7.6", kStill,
+         [](ParseState& s, std::string_view v) { s.command.stillTime = ParseSeconds(v); }},
+        {"frame", 'f', Arity::kValue, "N", "frame number at the chosen --rate, from 0", kStill,
+         [](ParseState& s, std::string_view v) { s.command.stillFrame = ParseFrameIndex(v); }},
+        {"wipe", 0, Arity::kValue, "#RRGGBB", "sweep and wipe colour (default #A0A0A0)", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.wipe = ParseColour("wipe", v); }},
+        {"background", 0, Arity::kValue, "#RRGGBB", "background colour (default #DADADA)", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.background = ParseColour("background", v); }},
+        {"line", 0, Arity::kValue, "#RRGGBB", "cross-line colour (default #000000)", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.line = ParseColour("line", v); }},
+        {"target", 0, Arity::kValue, "#RRGGBB", "target-circle colour (default #F0F0F0)", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.target = ParseColour("target", v); }},
+        {"numeral", 0, Arity::kValue, "#RRGGBB", "numeral colour (default #000000)", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.numeral = ParseColour("numeral", v); }},
+        {"cue-blip-on-out", 0, Arity::kSwitch, "", "cue mark at the end of the last second (default on)",
+         kSettingsScope,
+         [](ParseState& s,
+            std::string_view v) { s.command.settings.cueBlipOnOut = ParseSwitch("cue-blip-on-out", v); }},
+        {"cue-blip-on-2", 0, Arity::kSwitch, "", "cue blip at the start of the second showing 2 (default on)",
+         kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.cueBlipOn2 = ParseSwitch("cue-blip-on-2", v); }},
+        {"cue-blip-all", 0, Arity::kSwitch, "", "cue blip at every countdown second (default off)", kSettingsScope,
+         [](ParseState& s, std::string_view v) {
+           s.command.settings.cueBlipAtAllSeconds = ParseSwitch("cue-blip-all", v);
+         }},
+        {"settings", 0, Arity::kValue, "FILE", "start from a stored 24-byte settings record", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.loadFrom = std::string(v); }},
+        {"save-settings", 0, Arity::kValue, "FILE", "write the settings in effect as a 24-byte record", kSettingsScope,
+         [](ParseState& s, std::string_view v) { s.command.settings.saveTo = std::string(v); }},
+        {"threads", 'j', Arity::kValue, "N",
+         "frames drawn (for .mov also encoded) at once; for .mp4/.mkv also the encoder's threads (default: every core "
+         "the memory allows; at most 8 for --null, raw and Y4M)",
+         kRender, [](ParseState& s, std::string_view v) { s.command.threads = ParseThreads(v); }},
+        {"null", 0, Arity::kOptionalValue, "convert",
+         "no output: frames drawn and thrown away (=convert: converted too), for measuring", kRender,
+         [](ParseState& s, std::string_view v) {
+           if (v.empty())
+             s.command.nullOutput = NullOutput::kDraw;
+           else if (v == "convert")
+             s.command.nullOutput = NullOutput::kConvert;
+           else
+             throw UsageError("bad --null value '" + std::string(v) + "': use --null or --null=convert");
+         }},
+        {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
+         [](ParseState& s, std::string_view) { s.command.raw = true; }},
+        {"prores-encoder", 0, Arity::kValue, "NAME",
+         "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
+         [](ParseState& s, std::string_view v) {
+           if (v != "prores" && v != "prores_ks")
+             throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
+           s.command.proresEncoder = std::string(v);
+         }},
+        {"reuse", 0, Arity::kSwitch,
+         "", "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
+         [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
+        {"memory", 0, Arity::kValue, "SIZE",
+         "memory for frames, pictures, encoders and the frame cache, e.g. 512M or 4G (default 420M, 1G for .mp4/.mkv, "
+         "more for frames above 1080p): sets the default --threads",
+         kRender, [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
+        {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
+         [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
+        {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,
+         [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kYes; }},
+        {"no-overwrite", 'n', Arity::kFlag, "", "never replace an existing output (exit 1 instead)", kRender | kStill,
+         [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kNo; }},
+        {"progress", 0, Arity::kValue, "FILE|-",
+         "machine-readable progress, key=value lines, to FILE or standard output", kRender,
+         [](ParseState& s, std::string_view v) {
+           if (v.empty()) throw UsageError("--progress needs a file name or -");
+           s.command.progressTo = std::string(v);
+         }},
+        {"dialog", 0, Arity::kFlag, "", "open the setup dialog in a window first; Cancel renders nothing", kRender,
+         [](ParseState& s, std::string_view) { s.command.dialog = true; }},
+        {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
+         [](ParseState& s, std::string_view) { s.quiet = true; }},
+        {"verbose", 'v', Arity::kFlag, "", "a line for each stage and the summary, also off a terminal",
+         kRender | kStill, [](ParseState& s, std::string_view) { s.verbose = true; }},
+        {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)",
+         kSettingsScope, [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
+        {"help", 'h', Arity::kFlag, "", "show this help", kSettingsScope, [](ParseState&, std::string_view) {}},
+        {"version", 0, Arity::kFlag, "", "", 0, [](ParseState&, std::string_view) {}},
+    }};
 
 struct SubcommandSpec {
   std::string_view name;
@@ -198,8 +213,10 @@ std::string HelpFor(const SubcommandSpec& sub) {
     if (option.arity == Arity::kValue) left += " " + std::string(option.metavar);
     if (option.arity == Arity::kOptionalValue) left += "[=" + std::string(option.metavar) + "]";
     if (option.arity == Arity::kSwitch) left = "      --[no-]" + std::string(option.name);
-    if (left.size() < 30) left.resize(30, ' ');
-    else left += "\n" + std::string(30, ' ');
+    if (left.size() < 30)
+      left.resize(30, ' ');
+    else
+      left += "\n" + std::string(30, ' ');
     text += left + std::string(option.help) + "\n";
   }
   return text;

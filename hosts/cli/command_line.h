@@ -31,7 +31,7 @@ enum class Overwrite { kAsk, kYes, kNo };
 
 struct Command {
   CommandKind kind = CommandKind::kHelp;
-  std::string helpText;  // for kHelp: what to print
+  std::string helpText;    // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
   LeaderClock clock = LeaderClock::kTimecode;
@@ -39,18 +39,18 @@ struct Command {
   std::string output;
   int threads = 0;  // 0: every core
   NullOutput nullOutput = NullOutput::kNone;
-  bool raw = false;  // OUT takes raw bgrx frames
-  bool reuseRepeats = true;  // a frame like the one before reuses its picture
-  uint64_t memory = 0;  // 0: the default budget
+  bool raw = false;                      // OUT takes raw bgrx frames
+  bool reuseRepeats = true;              // a frame like the one before reuses its picture
+  uint64_t memory = 0;                   // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
-  SoundShape sound;  // channels and the blip's peak level
+  SoundShape sound;                      // channels and the blip's peak level
   TimecodeChoice timecode;
   bool quiet = false;
   bool verbose = false;
   bool dialog = false;  // the setup dialog in a window before the work
   Overwrite overwrite = Overwrite::kAsk;
   std::optional<std::string> progressTo;  // "-": standard output
-  int64_t startNumber = 0;  // of a PNG sequence's first file
+  int64_t startNumber = 0;                // of a PNG sequence's first file
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
 };

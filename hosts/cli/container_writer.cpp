@@ -28,7 +28,7 @@ constexpr int kMaxEncoderThreads = 64;
 
 struct Recipe {
   const char* muxer;
-  const char* label;  // for messages
+  const char* label;         // for messages
   const char* videoEncoder;  // null: no picture
   AVPixelFormat pixelFormat;
   Options videoOptions;
@@ -44,26 +44,51 @@ Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
   switch (kind) {
     case OutputKind::kMov:
       if (proresEncoder == kProresKs)
-        return {"mov", "ProRes 422 HQ in .mov", kProresKs, AV_PIX_FMT_YUV422P10LE,
-                {{"profile", "hq"}, {"vendor", "apl0"}}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov"};
-      return {"mov", "ProRes 422 HQ in .mov", kProres, AV_PIX_FMT_YUV422P10LE, {{"vendor", "apl0"}}, "pcm_s24le",
-              AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .mov", FF_PROFILE_PRORES_HQ};
+        return {"mov",
+                "ProRes 422 HQ in .mov",
+                kProresKs,
+                AV_PIX_FMT_YUV422P10LE,
+                {{"profile", "hq"}, {"vendor", "apl0"}},
+                "pcm_s24le",
+                AV_SAMPLE_FMT_S32,
+                24,
+                {},
+                "24-bit PCM in .mov"};
+      return {"mov",
+              "ProRes 422 HQ in .mov",
+              kProres,
+              AV_PIX_FMT_YUV422P10LE,
+              {{"vendor", "apl0"}},
+              "pcm_s24le",
+              AV_SAMPLE_FMT_S32,
+              24,
+              {},
+              "24-bit PCM in .mov",
+              FF_PROFILE_PRORES_HQ};
     case OutputKind::kMp4:
-      return {"mp4", "H.264 in .mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "medium"}, {"crf", "18"}}, "aac",
-              AV_SAMPLE_FMT_FLTP, 0, {{"movflags", "+faststart"}}, "AAC in .mp4"};
+      return {"mp4", "H.264 in .mp4",    "libx264", AV_PIX_FMT_YUV420P,           {{"preset", "medium"}, {"crf", "18"}},
+              "aac", AV_SAMPLE_FMT_FLTP, 0,         {{"movflags", "+faststart"}}, "AAC in .mp4"};
     case OutputKind::kMkv:
-      return {"matroska", "FFV1 in .mkv", "ffv1", AV_PIX_FMT_BGR0, {{"level", "3"}, {"slicecrc", "1"}}, "flac",
-              AV_SAMPLE_FMT_S32, 24, {}, "FLAC in .mkv"};
+      return {"matroska",
+              "FFV1 in .mkv",
+              "ffv1",
+              AV_PIX_FMT_BGR0,
+              {{"level", "3"}, {"slicecrc", "1"}},
+              "flac",
+              AV_SAMPLE_FMT_S32,
+              24,
+              {},
+              "FLAC in .mkv"};
     case OutputKind::kWav:
-      return {"wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .wav"};
+      return {
+          "wav", ".wav", nullptr, AV_PIX_FMT_NONE, {}, "pcm_s24le", AV_SAMPLE_FMT_S32, 24, {}, "24-bit PCM in .wav"};
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout:
     case OutputKind::kPngSequence:
     case OutputKind::kRawFile:
     case OutputKind::kRawStdout:
     case OutputKind::kNull:
-    case OutputKind::kNullConvert:
-      break;
+    case OutputKind::kNullConvert: break;
   }
   throw Failure("no container for this output");
 }
@@ -223,8 +248,8 @@ class ContainerWriter : public MediaWriter {
     const int across = 1 << descriptor->log2_chroma_w;
     const int down = 1 << descriptor->log2_chroma_h;
     if (format_.size.width % across != 0 || format_.size.height % down != 0)
-      throw UsageError("size " + std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height) +
-                       ": " + recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
+      throw UsageError("size " + std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height) + ": " +
+                       recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
   }
 
   // An encoder for the pictures, opened with the recipe's options.
@@ -354,7 +379,8 @@ class ContainerWriter : public MediaWriter {
     while (true) {
       const int result = avcodec_receive_packet(codec, packet_.get());
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-      if (result < 0) throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
+      if (result < 0)
+        throw Failure(std::string("the ") + codec->codec->name + " encoder failed: " + AvErrorText(result));
       WritePacket(codec, stream, packet_.get());
     }
   }
@@ -375,8 +401,8 @@ class ContainerWriter : public MediaWriter {
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
   bool encodeOnWorkers_ = false;
-  AvPacketPtr lastPacket_;      // encoding on the workers: the last frame's packet
-  AvFramePtr lastPicture_;      // else: the last frame's picture
+  AvPacketPtr lastPacket_;  // encoding on the workers: the last frame's packet
+  AvFramePtr lastPicture_;  // else: the last frame's picture
   std::vector<float> pending_;
   size_t audioChunk_ = 4096;
   int64_t samplesSent_ = 0;
@@ -386,13 +412,12 @@ class ContainerWriter : public MediaWriter {
 
 const AVCodec* RequireEncoder(const char* name, const char* purpose) {
   const AVCodec* codec = avcodec_find_encoder_by_name(name);
-  if (codec == nullptr)
-    throw Failure(std::string("this FFmpeg has no ") + name + " encoder, needed for " + purpose);
+  if (codec == nullptr) throw Failure(std::string("this FFmpeg has no ") + name + " encoder, needed for " + purpose);
   return codec;
 }
 
-std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int threads, const WriterOptions& options) {
+std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads,
+                                                 const WriterOptions& options) {
   return std::make_unique<ContainerWriter>(target, format, threads, options);
 }
 

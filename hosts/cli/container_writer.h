@@ -25,8 +25,8 @@ struct WriterOptions {
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for
 // the other encoders, the threads each runs.
-std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format,
-                                                 int encoders, const WriterOptions& options = {});
+std::unique_ptr<MediaWriter> OpenContainerWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
+                                                 const WriterOptions& options = {});
 
 // The encoder of this name, or Failure naming what is missing and why.
 const AVCodec* RequireEncoder(const char* name, const char* purpose);

@@ -24,9 +24,11 @@ std::optional<int> Digits(std::string_view text) {
 }
 
 Fields ParseLabel(std::string_view text) {
-  const std::string bad = "bad timecode '" + std::string(text) + "': expected HH:MM:SS:FF, or HH:MM:SS;FF for drop-frame";
+  const std::string bad =
+      "bad timecode '" + std::string(text) + "': expected HH:MM:SS:FF, or HH:MM:SS;FF for drop-frame";
   // Frames take three digits above 99 frames a second.
-  if ((text.size() != 11 && text.size() != 12) || text[2] != ':' || text[5] != ':' || (text[8] != ':' && text[8] != ';'))
+  if ((text.size() != 11 && text.size() != 12) || text[2] != ':' || text[5] != ':' ||
+      (text[8] != ':' && text[8] != ';'))
     throw UsageError(bad);
   std::array<int, 4> values{};
   for (size_t i = 0; i < 4; ++i) {
@@ -50,22 +52,24 @@ LeaderTimecode::LeaderTimecode(const FrameRate& rate, int64_t frameCount, const 
   if (given && given->dropSeparator && choice.nonDropFrame)
     throw UsageError("timecode '" + *choice.start + "' is drop-frame (';'), but --non-drop-frame was given");
   if (given && given->dropSeparator && !dropFrameRate)
-    throw UsageError("timecode '" + *choice.start + "': drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps");
+    throw UsageError("timecode '" + *choice.start +
+                     "': drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps");
   dropFrame_ = dropFrameRate && !choice.nonDropFrame;
   const int flags = AV_TIMECODE_FLAG_24HOURSMAX | (dropFrame_ ? AV_TIMECODE_FLAG_DROPFRAME : 0);
 
   Fields start = given.value_or(Fields{1, 0, 0, 0, dropFrame_});
   if (start.hours > 23 || start.minutes > 59 || start.seconds > 59 || start.frames >= fps)
-    throw UsageError("bad timecode '" + *choice.start + "': hours 00 to 23, minutes and seconds 00 to 59, frames 00 to " +
-                     std::to_string(fps - 1) + " at " + std::to_string(fps) + " frames a second");
+    throw UsageError("bad timecode '" + *choice.start +
+                     "': hours 00 to 23, minutes and seconds 00 to 59, frames 00 to " + std::to_string(fps - 1) +
+                     " at " + std::to_string(fps) + " frames a second");
   const int dropped = fps / 15;  // labels skipped at the start of most minutes
   if (dropFrame_ && start.minutes % 10 != 0 && start.seconds == 0 && start.frames < dropped)
     throw UsageError("timecode '" + *choice.start + "' does not exist in drop-frame counting: frames 00 to " +
                      (dropped - 1 < 10 ? "0" : "") + std::to_string(dropped - 1) +
                      " are skipped at the start of each minute not divisible by 10");
   AVTimecode label{};
-  if (av_timecode_init_from_components(&label, fileRate, flags, start.hours, start.minutes, start.seconds,
-                                       start.frames, nullptr) < 0)
+  if (av_timecode_init_from_components(&label, fileRate, flags, start.hours, start.minutes, start.seconds, start.frames,
+                                       nullptr) < 0)
     throw UsageError("no timecode at " + std::to_string(fps) + " frames a second");
   int64_t first = label.start;
   // By default the leader ends where 01:00:00:00 begins.

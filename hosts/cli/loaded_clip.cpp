@@ -16,11 +16,12 @@ LoadedClip LoadClip(const Command& command) {
   LoadedClip clip;
   clip.module = std::make_unique<ModuleLibrary>(command.modulePath.empty() ? DefaultModulePath() : command.modulePath);
   const EntryFunction entry = clip.module->entry();
-  clip.session = std::make_unique<ClipSession>(entry, command.format, command.clock, stored, [&](LeaderSettings& settings) {
-    ApplySettingsChoice(command.settings, settings);
-    // The dialog opens over the settings in effect.
-    if (window) RunSetupDialogOver(entry, settings, window);
-  });
+  clip.session =
+      std::make_unique<ClipSession>(entry, command.format, command.clock, stored, [&](LeaderSettings& settings) {
+        ApplySettingsChoice(command.settings, settings);
+        // The dialog opens over the settings in effect.
+        if (window) RunSetupDialogOver(entry, settings, window);
+      });
   return clip;
 }
 

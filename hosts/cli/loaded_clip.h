@@ -3,14 +3,14 @@
 #pragma once
 #include <memory>
 
-#include "common/clip_session.h"
 #include "cli/command_line.h"
+#include "common/clip_session.h"
 #include "common/module_library.h"
 
 namespace strobane_cli {
 
 struct LoadedClip {
-  std::unique_ptr<ModuleLibrary> module;   // first: outlives the session
+  std::unique_ptr<ModuleLibrary> module;  // first: outlives the session
   std::unique_ptr<ClipSession> session;
 };
 

@@ -19,37 +19,24 @@ namespace {
 
 int Run(const Command& command) {
   switch (command.kind) {
-    case CommandKind::kHelp:
-      std::fputs(command.helpText.c_str(), stdout);
-      return kExitSuccess;
-    case CommandKind::kVersion:
-      std::puts("strobane " STROBANE_VERSION);
-      return kExitSuccess;
-    case CommandKind::kRender:
-      return RunRender(command);
-    case CommandKind::kStill:
-      return RunStill(command);
-    case CommandKind::kInfo:
-      return RunInfo(command);
-    case CommandKind::kSetup:
-      return RunSetup(command);
+    case CommandKind::kHelp: std::fputs(command.helpText.c_str(), stdout); return kExitSuccess;
+    case CommandKind::kVersion: std::puts("strobane " STROBANE_VERSION); return kExitSuccess;
+    case CommandKind::kRender: return RunRender(command);
+    case CommandKind::kStill: return RunStill(command);
+    case CommandKind::kInfo: return RunInfo(command);
+    case CommandKind::kSetup: return RunSetup(command);
   }
   return kExitFailure;
 }
 
 const char* SubcommandName(CommandKind kind) {
   switch (kind) {
-    case CommandKind::kRender:
-      return "render";
-    case CommandKind::kStill:
-      return "still";
-    case CommandKind::kInfo:
-      return "info";
-    case CommandKind::kSetup:
-      return "setup";
+    case CommandKind::kRender: return "render";
+    case CommandKind::kStill: return "still";
+    case CommandKind::kInfo: return "info";
+    case CommandKind::kSetup: return "setup";
     case CommandKind::kHelp:
-    case CommandKind::kVersion:
-      break;
+    case CommandKind::kVersion: break;
   }
   return "";
 }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "frames/tpix.h"
 #include "cli/av_handles.h"
+#include "frames/tpix.h"
 
 namespace strobane_cli {
 

@@ -102,7 +102,7 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
 
 uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder) {
   const uint64_t base = kind == OutputKind::kMp4 || kind == OutputKind::kMkv ? kDefaultMemoryBudgetThreadedEncoders
-                                                                              : kDefaultMemoryBudget;
+                                                                             : kDefaultMemoryBudget;
   // Larger frames get a budget that grows with them, up to a limit...
   const uint64_t scaled = std::min(kDefaultBudgetFrames * FrameBytes(size), kDefaultMemoryBudgetThreadedEncoders);
   // ...and never less than two threads, with frames waiting and the cache's
@@ -132,7 +132,8 @@ MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, c
   // lets finished frames wait for the writer, up to two a thread.
   const uint64_t used = ThreadsCost(costs, kind, plan.threads);
   const uint64_t waiting = spare > used ? (spare - used) / std::max<uint64_t>(costs.waiting, 1) : 0;
-  plan.window = plan.threads + static_cast<int>(std::clamp<uint64_t>(waiting, 1, static_cast<uint64_t>(plan.threads) + 2));
+  plan.window =
+      plan.threads + static_cast<int>(std::clamp<uint64_t>(waiting, 1, static_cast<uint64_t>(plan.threads) + 2));
   return plan;
 }
 

@@ -39,9 +39,9 @@ int SharedEncoders(OutputKind kind, int threads);
 
 struct MemoryPlan {
   int threads = 1;
-  int encoders = 1;          // see SharedEncoders
-  int window = 4;            // frames drawn ahead of the one written next
-  uint64_t cacheBytes = 0;   // the frame cache's budget
+  int encoders = 1;         // see SharedEncoders
+  int window = 4;           // frames drawn ahead of the one written next
+  uint64_t cacheBytes = 0;  // the frame cache's budget
 };
 
 // 'budget' 0: the default. 'requestedThreads' 0: as many as the budget and

@@ -47,9 +47,9 @@ void RefuseSettingsFileAsOutput(const SettingsChoice& settings, const OutputTarg
                                 const std::string& subcommand) {
   const auto refuse = [&](const std::optional<std::string>& file, const char* option) {
     if (file && OutputWrites(target, *file))
-      throw UsageError("the output would replace the settings file '" + *file + "' of " + option +
-                           ": name another output",
-                       subcommand);
+      throw UsageError(
+          "the output would replace the settings file '" + *file + "' of " + option + ": name another output",
+          subcommand);
   };
   refuse(settings.loadFrom, "--settings");
   refuse(settings.saveTo, "--save-settings");
@@ -74,10 +74,8 @@ void RefuseDroppedPixelAspect(const OutputTarget& target, const LeaderFormat& fo
     case OutputKind::kMp4:
     case OutputKind::kMkv:
     case OutputKind::kY4mFile:
-    case OutputKind::kY4mStdout:
-      break;
-    default:
-      return;  // no picture, or a format that keeps any aspect (PNG) or none (raw frames)
+    case OutputKind::kY4mStdout: break;
+    default: return;  // no picture, or a format that keeps any aspect (PNG) or none (raw frames)
   }
   if (FfmpegKeepsPixelAspect(format.size, format.aspect)) return;
   const FrameSize& size = format.size;

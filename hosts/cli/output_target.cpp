@@ -47,7 +47,8 @@ std::optional<NumberPattern> ParsePattern(std::string_view name) {
   return pattern;
 }
 
-constexpr const char* kKnown = "use .mov, .mp4, .mkv, .wav, .y4m, .bgrx, a pattern such as frames/%04d.png, or - for standard output";
+constexpr const char* kKnown =
+    "use .mov, .mp4, .mkv, .wav, .y4m, .bgrx, a pattern such as frames/%04d.png, or - for standard output";
 
 }  // namespace
 

@@ -45,8 +45,7 @@ PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& asp
                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!scaler_) throw Failure("cannot convert pictures to " + std::string(av_get_pix_fmt_name(layout.format)));
     if (layout.IsYuv()) {
-      const int* coefficients =
-          sws_getCoefficients(layout.matrix == YuvMatrix::kBt709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+      const int* coefficients = sws_getCoefficients(layout.matrix == YuvMatrix::kBt709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
       // Source full-range RGB, destination limited-range YUV.
       sws_setColorspaceDetails(scaler_.get(), coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
     }
@@ -98,16 +97,17 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
   const auto* bottom = static_cast<const uint8_t*>(tpixGetPixels(frame));
   const uint8_t* top = bottom + static_cast<ptrdiff_t>(size_.height - 1) * rowbytes;
   if (yuv_) {
-    yuv_->Convert(top, -rowbytes, YuvPlanes{{picture->data[0], picture->data[1], picture->data[2]},
-                                            {picture->linesize[0], picture->linesize[1], picture->linesize[2]}});
+    yuv_->Convert(top, -rowbytes,
+                  YuvPlanes{{picture->data[0], picture->data[1], picture->data[2]},
+                            {picture->linesize[0], picture->linesize[1], picture->linesize[2]}});
   } else if (scaler_) {
     const uint8_t* source[4] = {top, nullptr, nullptr, nullptr};
     const int sourceStride[4] = {-rowbytes, 0, 0, 0};
     sws_scale(scaler_.get(), source, sourceStride, 0, size_.height, picture->data, picture->linesize);
   } else {
     for (int y = 0; y < size_.height; ++y)
-      std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(picture->linesize[0]) * y, top - static_cast<ptrdiff_t>(rowbytes) * y,
-                  4 * static_cast<size_t>(size_.width));
+      std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(picture->linesize[0]) * y,
+                  top - static_cast<ptrdiff_t>(rowbytes) * y, 4 * static_cast<size_t>(size_.width));
   }
   if (layout_.IsYuv()) {
     picture->color_range = AVCOL_RANGE_MPEG;

@@ -3,10 +3,10 @@
 #pragma once
 #include <memory>
 
-#include "frames/tpix.h"
 #include "cli/av_handles.h"
 #include "cli/hosting_names.h"
 #include "cli/yuv_conversion.h"
+#include "frames/tpix.h"
 
 namespace strobane_cli {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "frames/tpix.h"
 #include "cli/av_handles.h"
 #include "cli/hosting_names.h"
 #include "cli/picture_converter.h"
+#include "frames/tpix.h"
 
 namespace strobane_cli {
 

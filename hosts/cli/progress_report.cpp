@@ -39,8 +39,7 @@ ProgressReport::ProgressReport(const std::string& target) : target_(target) {
     return;
   }
   file_ = std::fopen(target.c_str(), "w");
-  if (file_ == nullptr)
-    throw Failure("cannot write progress to '" + target + "': " + std::strerror(errno));
+  if (file_ == nullptr) throw Failure("cannot write progress to '" + target + "': " + std::strerror(errno));
   owned_ = true;
 }
 

@@ -17,9 +17,9 @@
 namespace strobane_cli {
 
 struct ProgressPoint {
-  int64_t frames = 0;        // written so far (0 for sound alone)
+  int64_t frames = 0;  // written so far (0 for sound alone)
   int64_t totalFrames = 0;
-  double outSeconds = 0;     // of the output's time written so far
+  double outSeconds = 0;  // of the output's time written so far
   double elapsedSeconds = 0;
 };
 

@@ -22,7 +22,8 @@ class RawPreparer : public PicturePreparer {
     const auto* bottom = static_cast<const uint8_t*>(tpixGetPixels(frame));
     const ptrdiff_t rowbytes = tpixGetRowbytes(frame);
     for (int32_t y = 0; y < size_.height; ++y)
-      std::memcpy(prepared.bytes.data() + row * static_cast<size_t>(y), bottom + rowbytes * (size_.height - 1 - y), row);
+      std::memcpy(prepared.bytes.data() + row * static_cast<size_t>(y), bottom + rowbytes * (size_.height - 1 - y),
+                  row);
     return prepared;
   }
 
@@ -32,7 +33,8 @@ class RawPreparer : public PicturePreparer {
 
 class RawFrameWriter : public ByteStreamWriter {
  public:
-  RawFrameWriter(const OutputTarget& target, const LeaderFormat& format) : ByteStreamWriter(target), size_(format.size) {}
+  RawFrameWriter(const OutputTarget& target, const LeaderFormat& format)
+      : ByteStreamWriter(target), size_(format.size) {}
   std::unique_ptr<PicturePreparer> NewPreparer() const override { return std::make_unique<RawPreparer>(size_); }
 
  private:

@@ -16,8 +16,8 @@
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/loaded_clip.h"
-#include "cli/output_conflicts.h"
 #include "cli/memory_plan.h"
+#include "cli/output_conflicts.h"
 #include "cli/output_target.h"
 #include "cli/overwrite_check.h"
 #include "cli/png_sequence_writer.h"
@@ -25,9 +25,9 @@
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
 #include "cli/repeat_detector.h"
-#include "common/tpix_frame.h"
 #include "cli/value_parsers.h"
 #include "cli/y4m_writer.h"
+#include "common/tpix_frame.h"
 
 namespace strobane_cli {
 namespace {
@@ -68,7 +68,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default: return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, timecode.First()});
+    default:
+      return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, timecode.First()});
   }
 }
 
@@ -80,8 +81,8 @@ OutputTarget TargetOf(const Command& command) {
   }
   OutputTarget target = ClassifyOutput(command.output, command.raw);
   if (command.startNumber != 0 && target.kind != OutputKind::kPngSequence)
-    throw UsageError("--start-number numbers the files of a PNG sequence ('DIR/%04d.png'), not '" + command.output +
-                     "'", "render");
+    throw UsageError(
+        "--start-number numbers the files of a PNG sequence ('DIR/%04d.png'), not '" + command.output + "'", "render");
   target.pattern.first = command.startNumber;
   return target;
 }
@@ -233,9 +234,9 @@ int RunRender(const Command& command) {
   char summary[256];
   if (pictures)
     std::snprintf(summary, sizeof summary, "wrote %s: %lld frames, %dx%d at %s fps, in %.2f s (%.1f fps)",
-                  OutputName(target).c_str(),
-                  static_cast<long long>(description.frameCount), format.size.width, format.size.height,
-                  RateText(format.rate).c_str(), seconds, static_cast<double>(description.frameCount) / seconds);
+                  OutputName(target).c_str(), static_cast<long long>(description.frameCount), format.size.width,
+                  format.size.height, RateText(format.rate).c_str(), seconds,
+                  static_cast<double>(description.frameCount) / seconds);
   else
     std::snprintf(summary, sizeof summary, "wrote %s: %lld samples at %d Hz, in %.2f s", target.path.c_str(),
                   static_cast<long long>(description.audioDuration), format.sampleRate, seconds);

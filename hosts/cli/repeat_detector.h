@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "frames/tpix.h"
 #include "cli/picture_digest.h"
+#include "frames/tpix.h"
 
 namespace strobane_cli {
 

@@ -48,14 +48,12 @@ SequenceLock::SequenceLock(const NumberPattern& pattern, const std::string& show
   // is no lock: take it again until the locked file is the one named.
   for (int attempt = 0; attempt < 100; ++attempt) {
     descriptor_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor_ < 0)
-      throw Failure("cannot write '" + shown + "': " + std::strerror(errno));
+    if (descriptor_ < 0) throw Failure("cannot write '" + shown + "': " + std::strerror(errno));
     if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       close(descriptor_);
       descriptor_ = -1;
-      if (error == EWOULDBLOCK)
-        throw Failure("another render is writing '" + shown + "' now; wait for it to end");
+      if (error == EWOULDBLOCK) throw Failure("another render is writing '" + shown + "' now; wait for it to end");
       throw Failure("cannot lock '" + path_ + "': " + std::strerror(error));
     }
     struct stat held, named;

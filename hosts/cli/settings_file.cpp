@@ -31,7 +31,9 @@ LeaderSettings LoadSettingsFile(const std::string& path) {
   // A file the system makes up as it is read says it is shorter than it reads.
   if (!error && size > fileSize) throw Failure(notRegular);
   if (size != sizeof(LeaderSettings)) {
-    const std::string sizeText = !error ? std::to_string(fileSize) + " bytes" : size > sizeof(LeaderSettings) ? "longer" : std::to_string(size) + " bytes";
+    const std::string sizeText = !error                          ? std::to_string(fileSize) + " bytes"
+                                 : size > sizeof(LeaderSettings) ? "longer"
+                                                                 : std::to_string(size) + " bytes";
     throw Failure("settings file '" + path + "' is " + sizeText + ", not " + std::to_string(sizeof(LeaderSettings)) +
                   " bytes");
   }

@@ -32,7 +32,8 @@ void StoreChannel(const float* __restrict mono, int count, double gain, Sample* 
   if (step == 1) {
     for (int i = 0; i < count; ++i) out[i] = convert(static_cast<double>(mono[i]) * gain);
   } else {
-    for (int i = 0; i < count; ++i) out[static_cast<ptrdiff_t>(i) * step] = convert(static_cast<double>(mono[i]) * gain);
+    for (int i = 0; i < count; ++i)
+      out[static_cast<ptrdiff_t>(i) * step] = convert(static_cast<double>(mono[i]) * gain);
   }
 }
 

@@ -98,13 +98,13 @@ SizePreset ParseSize(std::string_view text) {
     if (lower == preset.name) return {preset.size, preset.aspect};
   const size_t x = lower.find('x');
   const auto width = ParseWhole<int32_t>(std::string_view(lower).substr(0, x));
-  const auto height = x == std::string::npos ? std::nullopt
-                                             : ParseWhole<int32_t>(std::string_view(lower).substr(x + 1));
+  const auto height =
+      x == std::string::npos ? std::nullopt : ParseWhole<int32_t>(std::string_view(lower).substr(x + 1));
   if (!width || !height)
-    throw UsageError("bad size " + Quoted(text) + ": expected WxH (e.g. 1920x1080) or hd, hd720, 2k, uhd, 4k, ntsc, pal");
+    throw UsageError("bad size " + Quoted(text) +
+                     ": expected WxH (e.g. 1920x1080) or hd, hd720, 2k, uhd, 4k, ntsc, pal");
   if (*width < 2 || *height < 2 || *width > kMaxDimension || *height > kMaxDimension)
-    throw UsageError("bad size " + Quoted(text) + ": width and height must be 2 to " +
-                     std::to_string(kMaxDimension));
+    throw UsageError("bad size " + Quoted(text) + ": width and height must be 2 to " + std::to_string(kMaxDimension));
   return {{*width, *height}, std::nullopt};
 }
 
@@ -114,8 +114,12 @@ FrameRate ParseRate(std::string_view text) {
     FrameRate rate;
   };
   static constexpr std::array<Named, 6> kVideoRates = {{
-      {"23.976", {24000, 1001}}, {"23.98", {24000, 1001}}, {"29.97", {30000, 1001}},
-      {"59.94", {60000, 1001}},  {"47.952", {48000, 1001}}, {"119.88", {120000, 1001}},
+      {"23.976", {24000, 1001}},
+      {"23.98", {24000, 1001}},
+      {"29.97", {30000, 1001}},
+      {"59.94", {60000, 1001}},
+      {"47.952", {48000, 1001}},
+      {"119.88", {120000, 1001}},
   }};
   // "29.970" names the same rate as "29.97".
   std::string_view trimmed = text;
@@ -191,15 +195,14 @@ uint32_t ParseColour(std::string_view option, std::string_view text) {
   uint32_t rgb = 0;
   bool good = digits.size() == 6;
   for (char c : digits) {
-    const int value = c >= '0' && c <= '9' ? c - '0'
+    const int value = c >= '0' && c <= '9'   ? c - '0'
                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                              : -1;
     good = good && value >= 0;
     rgb = rgb << 4 | static_cast<uint32_t>(value & 0xF);
   }
-  if (!good)
-    throw UsageError("bad colour " + Quoted(text) + " for --" + std::string(option) + ": expected #RRGGBB");
+  if (!good) throw UsageError("bad colour " + Quoted(text) + " for --" + std::string(option) + ": expected #RRGGBB");
   const uint32_t red = rgb >> 16 & 0xFF;
   const uint32_t green = rgb >> 8 & 0xFF;
   const uint32_t blue = rgb & 0xFF;
@@ -236,14 +239,21 @@ uint64_t ParseMemory(std::string_view text) {
   if (digits == 0 || !number) throw bad();
   std::string unit(text.substr(digits));
   for (char& c : unit) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (unit.ends_with("IB")) unit.resize(unit.size() - 2);
-  else if (unit.ends_with("B")) unit.resize(unit.size() - 1);
+  if (unit.ends_with("IB"))
+    unit.resize(unit.size() - 2);
+  else if (unit.ends_with("B"))
+    unit.resize(unit.size() - 1);
   int shift = 0;
-  if (unit == "K") shift = 10;
-  else if (unit == "M") shift = 20;
-  else if (unit == "G") shift = 30;
-  else if (unit == "T") shift = 40;
-  else if (!unit.empty()) throw bad();
+  if (unit == "K")
+    shift = 10;
+  else if (unit == "M")
+    shift = 20;
+  else if (unit == "G")
+    shift = 30;
+  else if (unit == "T")
+    shift = 40;
+  else if (!unit.empty())
+    throw bad();
   if (*number > (uint64_t{1} << 50) >> shift) throw bad();
   const uint64_t bytes = *number << shift;
   if (bytes < (uint64_t{64} << 20)) throw bad();

@@ -45,7 +45,7 @@ int64_t ParseFrameIndex(std::string_view text);
 ExactTime ParseSeconds(std::string_view text);
 
 // Texts for messages and listings.
-std::string ColourText(uint32_t colour);  // "#RRGGBB"
+std::string ColourText(uint32_t colour);      // "#RRGGBB"
 std::string RateText(const FrameRate& rate);  // "29.97" or "30000/1001"-like
 
 }  // namespace strobane_cli

@@ -7,8 +7,8 @@
 
 #include "abi/host_records.h"
 #include "abi/selectors.h"
-#include "frames/host_suites.h"
 #include "cli/cli_error.h"
+#include "frames/host_suites.h"
 
 namespace strobane_cli {
 namespace {

@@ -20,8 +20,7 @@ class Y4mPreparer : public PicturePreparer {
  public:
   Y4mPreparer(const FrameSize& size, std::shared_ptr<ByteBufferPool> buffers)
       : size_(size),
-        conversion_(size.width, size.height, PictureLayoutFor(AV_PIX_FMT_YUV420P, size).matrix,
-                    YuvLayout::k420Bits8),
+        conversion_(size.width, size.height, PictureLayoutFor(AV_PIX_FMT_YUV420P, size).matrix, YuvLayout::k420Bits8),
         buffers_(std::move(buffers)) {}
 
   PreparedPicture Prepare(TPixHandle frame) override {

@@ -77,9 +77,12 @@ YuvConversion::YuvConversion(int width, int height, YuvMatrix matrix, YuvLayout 
 #ifdef STROBANE_YUV_X86
   // AVX2 also tells that the system saves the 256-bit registers.
   const bool avx2 = loops != YuvLoops::kSse2 && __builtin_cpu_supports("avx2");
-  if (loops == YuvLoops::kPortable) loops_ = Loops::kPortable;
-  else if (avx2) loops_ = loops == YuvLoops::kFastest && HasAvxVnni() ? Loops::kAvxVnni : Loops::kAvx2;
-  else if (__builtin_cpu_supports("sse2")) loops_ = Loops::kSse2;
+  if (loops == YuvLoops::kPortable)
+    loops_ = Loops::kPortable;
+  else if (avx2)
+    loops_ = loops == YuvLoops::kFastest && HasAvxVnni() ? Loops::kAvxVnni : Loops::kAvx2;
+  else if (__builtin_cpu_supports("sse2"))
+    loops_ = Loops::kSse2;
 #else
   (void)loops;
 #endif

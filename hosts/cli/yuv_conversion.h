@@ -17,8 +17,8 @@ enum class YuvLayout { k420Bits8, k422Bits10 };
 enum class YuvLoops { kFastest, kAvx2, kSse2, kPortable };
 
 struct YuvPlanes {
-  uint8_t* data[3];   // Y, U (Cb), V (Cr); 10-bit samples are little-endian 16-bit words
-  int linesize[3];    // bytes between rows
+  uint8_t* data[3];  // Y, U (Cb), V (Cr); 10-bit samples are little-endian 16-bit words
+  int linesize[3];   // bytes between rows
 };
 
 class YuvConversion {

@@ -32,16 +32,15 @@ int Row422Portable(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, i
 
 // Built on x86 processors (the build defines STROBANE_YUV_X86).
 #ifdef STROBANE_YUV_X86
-int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
-                uint8_t* v, int width, const YuvRowCoefficients& c);
+int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
+                int width, const YuvRowCoefficients& c);
 int Row422Sse2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);
-int Rows420Avx2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
-                uint8_t* v, int width, const YuvRowCoefficients& c);
+int Rows420Avx2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
+                int width, const YuvRowCoefficients& c);
 int Row422Avx2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);
 int Rows420AvxVnni(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
                    uint8_t* v, int width, const YuvRowCoefficients& c);
-int Row422AvxVnni(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width,
-                  const YuvRowCoefficients& c);
+int Row422AvxVnni(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);
 #endif
 
 }  // namespace strobane_cli

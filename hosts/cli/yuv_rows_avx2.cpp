@@ -10,8 +10,8 @@ struct MultiplyThenAdd {
 
 }  // namespace
 
-int Rows420Avx2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
-                uint8_t* v, int width, const YuvRowCoefficients& c) {
+int Rows420Avx2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
+                int width, const YuvRowCoefficients& c) {
   return Rows420<MultiplyThenAdd>(upper, lower, yUpper, yLower, u, v, width, c);
 }
 

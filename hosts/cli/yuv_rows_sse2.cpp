@@ -32,8 +32,8 @@ struct Multipliers {
         lumaGreen(_mm_set1_epi32(WordPair(c.y[1], 0))),
         chromaBlueRed(_mm_setr_epi32(WordPair(c.u[2], c.u[0]), WordPair(c.v[2], c.v[0]), WordPair(c.u[2], c.u[0]),
                                      WordPair(c.v[2], c.v[0]))),
-        chromaGreen(_mm_setr_epi32(WordPair(c.u[1], 0), WordPair(c.v[1], 0), WordPair(c.u[1], 0),
-                                   WordPair(c.v[1], 0))) {}
+        chromaGreen(
+            _mm_setr_epi32(WordPair(c.u[1], 0), WordPair(c.v[1], 0), WordPair(c.u[1], 0), WordPair(c.v[1], 0))) {}
 };
 
 inline __m128i Luma(const Split& s, const Multipliers& m, __m128i offset) {
@@ -58,8 +58,8 @@ inline __m128i UThenV(__m128i pairs) { return _mm_shuffle_epi32(pairs, _MM_SHUFF
 
 }  // namespace
 
-int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
-                uint8_t* v, int width, const YuvRowCoefficients& c) {
+int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
+                int width, const YuvRowCoefficients& c) {
   const Multipliers m(c);
   const __m128i lumaOffset = _mm_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
   constexpr int kSumShift = kShift + 2;
@@ -73,9 +73,9 @@ int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, u
       const Split b = SplitPixels(Load(lower + x + 4 * k));
       lumaUpper[k] = _mm_srli_epi32(Luma(a, m, lumaOffset), kShift);
       lumaLower[k] = _mm_srli_epi32(Luma(b, m, lumaOffset), kShift);
-      chroma[k] = UThenV(_mm_srli_epi32(Chroma(_mm_add_epi32(a.blueRed, b.blueRed),
-                                               _mm_add_epi32(a.greenRest, b.greenRest), m, chromaOffset),
-                                        kSumShift));
+      chroma[k] = UThenV(_mm_srli_epi32(
+          Chroma(_mm_add_epi32(a.blueRed, b.blueRed), _mm_add_epi32(a.greenRest, b.greenRest), m, chromaOffset),
+          kSumShift));
     }
     auto bytes = [](const __m128i* four) {
       return _mm_packus_epi16(_mm_packs_epi32(four[0], four[1]), _mm_packs_epi32(four[2], four[3]));
@@ -83,8 +83,10 @@ int Rows420Sse2(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, u
     _mm_storeu_si128(reinterpret_cast<__m128i*>(yUpper + x), bytes(lumaUpper));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(yLower + x), bytes(lumaLower));
     // Each chroma register holds U U V V: the U halves together, then the V halves.
-    const __m128i us = _mm_packs_epi32(_mm_unpacklo_epi64(chroma[0], chroma[1]), _mm_unpacklo_epi64(chroma[2], chroma[3]));
-    const __m128i vs = _mm_packs_epi32(_mm_unpackhi_epi64(chroma[0], chroma[1]), _mm_unpackhi_epi64(chroma[2], chroma[3]));
+    const __m128i us =
+        _mm_packs_epi32(_mm_unpacklo_epi64(chroma[0], chroma[1]), _mm_unpacklo_epi64(chroma[2], chroma[3]));
+    const __m128i vs =
+        _mm_packs_epi32(_mm_unpackhi_epi64(chroma[0], chroma[1]), _mm_unpackhi_epi64(chroma[2], chroma[3]));
     const __m128i both = _mm_packus_epi16(us, vs);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), both);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm_srli_si128(both, 8));

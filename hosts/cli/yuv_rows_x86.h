@@ -64,7 +64,9 @@ inline __m256i Chroma(__m256i blueRed, __m256i greenRest, const Multipliers& m, 
 inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // packs/packus work within 128-bit halves: this puts four-byte groups back in order.
-inline __m256i InOrder(__m256i packed) { return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
+inline __m256i InOrder(__m256i packed) {
+  return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
 
 // Sixteen U, V pairs in order (as bytes or words) into the U half and the V half.
 inline __m256i Deinterleave(__m256i pairs, bool words) {
@@ -82,8 +84,8 @@ inline void StoreHalves(void* low, void* high, __m256i value) {
 }
 
 template <typename Ops>
-int Rows420(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u,
-                uint8_t* v, int width, const YuvRowCoefficients& c) {
+int Rows420(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
+            int width, const YuvRowCoefficients& c) {
   const Multipliers m(c);
   const __m256i lumaOffset = _mm256_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
   constexpr int kSumShift = kShift + 2;
@@ -98,7 +100,7 @@ int Rows420(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8
       lumaUpper[k] = _mm256_srli_epi32(Luma<Ops>(a, m, lumaOffset), kShift);
       lumaLower[k] = _mm256_srli_epi32(Luma<Ops>(b, m, lumaOffset), kShift);
       chroma[k] = _mm256_srli_epi32(Chroma<Ops>(_mm256_add_epi32(a.blueRed, b.blueRed),
-                                           _mm256_add_epi32(a.greenRest, b.greenRest), m, chromaOffset),
+                                                _mm256_add_epi32(a.greenRest, b.greenRest), m, chromaOffset),
                                     kSumShift);
     }
     auto bytes = [](const __m256i* four) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "abi/selectors.h"
-#include "frames/host_suites.h"
 #include "common/hosting_failure.h"
+#include "frames/host_suites.h"
 #include "toolkit/scripted_dialog_driver.h"
 
 namespace strobane_host_common {
@@ -101,7 +101,8 @@ void ClipSession::Describe() {
   info.sampleRate = static_cast<float>(timing_.clipSampleRate.value());
   const int32_t result = Call(selGetClipInfo, 0, &info);
   clipData_.reset(info.clipData);
-  if (result != resultOK) throw Failure("the module could not describe the clip (selector 37 answered " + Code(result) + ")");
+  if (result != resultOK)
+    throw Failure("the module could not describe the clip (selector 37 answered " + Code(result) + ")");
   if (info.clipData == nullptr) throw Failure("the module gave no clip data");
   if (info.duration <= 0 || info.audioDuration < 0) throw Failure("the module describes an empty clip");
   description_.duration = info.duration;
@@ -137,8 +138,8 @@ void ClipSession::RequestAudio(int64_t position, uint32_t count, float* samples)
   request.params = clipData_.get();
   request.settings = const_cast<LeaderSettings*>(&settings_);
   if (const int32_t result = Call(selGetAudio, 0, &request); result != resultOK)
-    throw Failure("the module could not make sound at sample " + std::to_string(position) + " (answer " +
-                  Code(result) + ")");
+    throw Failure("the module could not make sound at sample " + std::to_string(position) + " (answer " + Code(result) +
+                  ")");
 }
 
 }  // namespace strobane_host_common

@@ -18,9 +18,9 @@ namespace strobane_host_common {
 struct ClipDescription {
   uint32_t fileType = 0;
   uint32_t pixelFormat = 0;
-  int32_t duration = 0;        // in time-scale units
-  int64_t frameCount = 0;      // frames that start within the duration
-  int64_t audioDuration = 0;   // samples at the clip's sample rate
+  int32_t duration = 0;       // in time-scale units
+  int64_t frameCount = 0;     // frames that start within the duration
+  int64_t audioDuration = 0;  // samples at the clip's sample rate
 };
 
 class ClipSession {

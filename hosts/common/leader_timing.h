@@ -24,11 +24,11 @@ struct SampleRateRatio {
 };
 
 struct LeaderTiming {
-  FrameRate fileRate;           // what the output is labelled with
+  FrameRate fileRate;  // what the output is labelled with
   int32_t fileSampleRate = 48000;
-  FrameRate clipRate;           // what the module is told and asked at
+  FrameRate clipRate;              // what the module is told and asked at
   SampleRateRatio clipSampleRate;  // what the module renders sound at
-  bool pulledDown = false;      // clip rates are the file's × 1001/1000
+  bool pulledDown = false;         // clip rates are the file's × 1001/1000
 };
 
 // 24000/1001 → 24/1, 30000/1001 → 30/1; nothing for rates outside the family.

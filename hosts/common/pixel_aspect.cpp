@@ -30,7 +30,8 @@ PixelAspect FitPixelAspect(int64_t num, int64_t den) {
         const long double e = static_cast<long double>(p) / q - target;
         return e < 0 ? -e : e;
       };
-      if (qs > 0 && ps > 0 && error(ps, qs) < error(p1, q1)) return {static_cast<int32_t>(ps), static_cast<int32_t>(qs)};
+      if (qs > 0 && ps > 0 && error(ps, qs) < error(p1, q1))
+        return {static_cast<int32_t>(ps), static_cast<int32_t>(qs)};
       return {static_cast<int32_t>(p1), static_cast<int32_t>(q1)};
     }
     p0 = p1, q0 = q1, p1 = p2, q1 = q2;

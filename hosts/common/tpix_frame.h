@@ -1,7 +1,7 @@
 // A frame buffer as a host of the module makes it: W × H, bgrx, with a pixel aspect.
 #pragma once
-#include "frames/tpix_holders.h"
 #include "common/leader_format.h"
+#include "frames/tpix_holders.h"
 
 namespace strobane_host_common {
 

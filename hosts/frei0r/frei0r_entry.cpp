@@ -10,9 +10,9 @@ extern "C" {
 #include <exception>
 #include <string_view>
 
+#include "common/module_location.h"
 #include "frei0r/leader_source.h"
 #include "frei0r/source_parameters.h"
-#include "common/module_location.h"
 
 #define STROBANE_FREI0R_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -61,8 +61,8 @@ STROBANE_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int width, unsigned
   if (width == 0 || height == 0) return nullptr;
   const void* caller = __builtin_return_address(0);
   try {
-    return new LeaderSource(strobane_host_common::ModulePathBeside(reinterpret_cast<const void*>(&f0r_construct)), width,
-                            height, CalledByFfmpeg(caller));
+    return new LeaderSource(strobane_host_common::ModulePathBeside(reinterpret_cast<const void*>(&f0r_construct)),
+                            width, height, CalledByFfmpeg(caller));
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "frei0r/source_parameters.h"
 #include "common/picture_export.h"
+#include "frei0r/source_parameters.h"
 
 namespace strobane_frei0r {
 namespace {
@@ -62,7 +62,7 @@ void LeaderSource::Draw(double seconds, uint32_t* out) {
       const TPixHandle frame = frame_.Next();
       clip->RequestFrameAt({kSourceTimeScale, static_cast<int32_t>(units)}, frame);
       if (strobane_host_common::ExportPicture(frame, strobane_host_common::ExportLayout::kRgba,
-                                          reinterpret_cast<uint8_t*>(out), 4 * size_.width))
+                                              reinterpret_cast<uint8_t*>(out), 4 * size_.width))
         return;
     }
   } catch (const std::exception&) {

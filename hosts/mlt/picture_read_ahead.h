@@ -47,8 +47,7 @@ class PictureReadAhead {
   // when asked. Once playback has read ahead to the clip's last position
   // and nothing is left to draw, the workers let go of their painters' work
   // memory and the last of them calls 'onIdle'.
-  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth,
-                   std::function<void()> onIdle = {});
+  PictureReadAhead(PainterMaker makePainter, Copier copy, int workers, int depth, std::function<void()> onIdle = {});
   ~PictureReadAhead();
   PictureReadAhead(const PictureReadAhead&) = delete;
   PictureReadAhead& operator=(const PictureReadAhead&) = delete;
@@ -92,7 +91,7 @@ class PictureReadAhead {
   std::optional<PictureKey> look_;  // the slots' key, position aside
   std::map<int64_t, Slot> slots_;   // by position
   uint64_t nextSerial_ = 1;
-  int64_t lastAsked_ = -1;  // playback from the start follows "position -1"
+  int64_t lastAsked_ = -1;                   // playback from the start follows "position -1"
   std::optional<PictureKey> previous_;       // the key asked last
   std::shared_ptr<const Picture> repeated_;  // drawn for 'previous_' when it was asked again
   bool stopping_ = false;

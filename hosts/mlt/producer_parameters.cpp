@@ -7,7 +7,9 @@ namespace strobane_mlt {
 namespace {
 
 // Colour words hold red in byte 0, green in 1, blue in 2.
-uint32_t ColourWord(const mlt_color& colour) { return uint32_t{colour.r} | uint32_t{colour.g} << 8 | uint32_t{colour.b} << 16; }
+uint32_t ColourWord(const mlt_color& colour) {
+  return uint32_t{colour.r} | uint32_t{colour.g} << 8 | uint32_t{colour.b} << 16;
+}
 
 void SetColour(mlt_properties properties, const char* name, uint32_t word) {
   char text[8];

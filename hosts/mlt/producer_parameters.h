@@ -14,8 +14,8 @@ struct ColourProperty {
   uint32_t LeaderSettings::*field;
 };
 inline constexpr ColourProperty kColourProperties[] = {
-    {"wipe", &LeaderSettings::wipeColour},     {"background", &LeaderSettings::backgroundColour},
-    {"line", &LeaderSettings::lineColour},     {"target", &LeaderSettings::targetColour},
+    {"wipe", &LeaderSettings::wipeColour},       {"background", &LeaderSettings::backgroundColour},
+    {"line", &LeaderSettings::lineColour},       {"target", &LeaderSettings::targetColour},
     {"numeral", &LeaderSettings::numeralColour},
 };
 

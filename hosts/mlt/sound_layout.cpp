@@ -45,7 +45,8 @@ int SoundBytes(mlt_audio_format format, int samples, int channels) {
 void LayOutSound(const std::vector<float>& samples, mlt_audio_format format, int channels, void* destination) {
   switch (format) {
     case mlt_audio_s16:
-      return Interleave<int16_t>(samples, channels, destination, [](float s) { return ToInteger<int16_t>(s, 32767.0); });
+      return Interleave<int16_t>(samples, channels, destination,
+                                 [](float s) { return ToInteger<int16_t>(s, 32767.0); });
     case mlt_audio_s32le:
       return Interleave<int32_t>(samples, channels, destination,
                                  [](float s) { return ToInteger<int32_t>(s, 2147483647.0); });

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -12,17 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "mlt/picture_read_ahead.h"
-#include "mlt/producer_parameters.h"
-#include "mlt/sound_layout.h"
-#include "core/large_blocks.h"
-#include "frames/tpix.h"
 #include "common/clip_server.h"
 #include "common/hosting_failure.h"
 #include "common/module_location.h"
 #include "common/picture_export.h"
 #include "common/pixel_aspect.h"
 #include "common/tpix_frame.h"
+#include "core/large_blocks.h"
+#include "frames/tpix.h"
+#include "mlt/picture_read_ahead.h"
+#include "mlt/producer_parameters.h"
+#include "mlt/sound_layout.h"
 
 namespace strobane_mlt {
 namespace {
@@ -70,8 +70,9 @@ ClipRecipe RecipeAt(mlt_producer producer) {
   ClipRecipe recipe;
   recipe.format.size = {profile->width, profile->height};
   recipe.format.rate = {profile->frame_rate_num, profile->frame_rate_den};
-  recipe.format.aspect = strobane_host_common::FitPixelAspect(profile->sample_aspect_num > 0 ? profile->sample_aspect_num : 1,
-                                                          profile->sample_aspect_den > 0 ? profile->sample_aspect_den : 1);
+  recipe.format.aspect =
+      strobane_host_common::FitPixelAspect(profile->sample_aspect_num > 0 ? profile->sample_aspect_num : 1,
+                                           profile->sample_aspect_den > 0 ? profile->sample_aspect_den : 1);
   recipe.clock = ClockFrom(properties);
   recipe.settings = SettingsFrom(properties, StateOf(producer)->server->DefaultSettings());
   return recipe;
@@ -167,7 +168,8 @@ Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& sc
 void BoundFrameCache(mlt_profile profile) {
   if (profile == nullptr || profile->width <= 0 || profile->height <= 0) return;
   static std::atomic<uint64_t> largest{0};
-  const uint64_t wanted = kCachedFrames * 4 * static_cast<uint64_t>(profile->width) * static_cast<uint64_t>(profile->height);
+  const uint64_t wanted =
+      kCachedFrames * 4 * static_cast<uint64_t>(profile->width) * static_cast<uint64_t>(profile->height);
   uint64_t seen = largest.load();
   while (wanted > seen && !largest.compare_exchange_weak(seen, wanted)) {
   }
@@ -302,8 +304,8 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     mlt_properties_set_int(properties, "progressive", 1);
     mlt_properties_set_int(properties, "width", order->recipe.format.size.width);
     mlt_properties_set_int(properties, "height", order->recipe.format.size.height);
-    mlt_frame_set_aspect_ratio(frame, static_cast<double>(order->recipe.format.aspect.num) /
-                                          order->recipe.format.aspect.den);
+    mlt_frame_set_aspect_ratio(frame,
+                               static_cast<double>(order->recipe.format.aspect.num) / order->recipe.format.aspect.den);
     mlt_properties_set_data(properties, kOrderProperty, order.release(), 0, DeleteOrder, nullptr);
     mlt_frame_push_get_image(frame, GetImage);
     mlt_frame_push_audio(frame, reinterpret_cast<void*>(GetAudio));

@@ -7,17 +7,15 @@ namespace moxui::gtkwindow {
 
 namespace {
 
-uint32_t ChannelByte(double value) {
-  return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
-}
+uint32_t ChannelByte(double value) { return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0)); }
 
 // Enter in the chooser's text field takes the typed colour and selects it,
 // as Enter does everywhere else in a dialog.
 void EntriesActivateDefault(GtkWidget* widget) {
   if (GTK_IS_ENTRY(widget)) gtk_entry_set_activates_default(GTK_ENTRY(widget), TRUE);
   if (GTK_IS_CONTAINER(widget)) {
-    gtk_container_forall(GTK_CONTAINER(widget), +[](GtkWidget* child, gpointer) { EntriesActivateDefault(child); },
-                         nullptr);
+    gtk_container_forall(
+        GTK_CONTAINER(widget), +[](GtkWidget* child, gpointer) { EntriesActivateDefault(child); }, nullptr);
   }
 }
 

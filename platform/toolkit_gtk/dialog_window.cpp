@@ -209,7 +209,8 @@ void DialogWindow::Refresh() {
       gtk_toggle_button_set_inconsistent(toggle, box->GetValue() == kCheckboxMixed);
       gtk_toggle_button_set_active(toggle, box->GetValue() == kCheckboxChecked);
       g_signal_handler_unblock(toggle, link->toggledHandler);
-    } else if (dynamic_cast<UI_Swatch*>(link->node) != nullptr || dynamic_cast<UI_StaticImage*>(link->node) != nullptr) {
+    } else if (dynamic_cast<UI_Swatch*>(link->node) != nullptr ||
+               dynamic_cast<UI_StaticImage*>(link->node) != nullptr) {
       gtk_widget_queue_draw(link->widget);
     }
   }
@@ -226,7 +227,10 @@ std::vector<Placement> DialogWindow::Placements() const {
     int x = 0;
     int y = 0;
     gtk_widget_translate_coordinates(link->widget, GTK_WIDGET(window_), 0, 0, &x, &y);
-    placements.push_back({link->node, link->node->KindName(), link->node->GetIdentifier(), link->node->Frame(),
+    placements.push_back({link->node,
+                          link->node->KindName(),
+                          link->node->GetIdentifier(),
+                          link->node->Frame(),
                           {static_cast<float>(x), static_cast<float>(y),
                            static_cast<float>(gtk_widget_get_allocated_width(link->widget)),
                            static_cast<float>(gtk_widget_get_allocated_height(link->widget))}});

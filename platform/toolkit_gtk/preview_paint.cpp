@@ -20,9 +20,9 @@ void PaintPicture(cairo_t* cr, const inkwell::ImageInterface* image, int width, 
   cairo_save(cr);
   if (Paintable(image)) {
     // bgrx in memory is Cairo's RGB24 on a little-endian machine.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(const_cast<void*>(image->FirstRow())), CAIRO_FORMAT_RGB24, image->Width(),
-        image->Height(), image->RowBytes());
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(const_cast<void*>(image->FirstRow())),
+                                            CAIRO_FORMAT_RGB24, image->Width(), image->Height(), image->RowBytes());
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
     cairo_scale(cr, static_cast<double>(width) / image->Width(), static_cast<double>(height) / image->Height());

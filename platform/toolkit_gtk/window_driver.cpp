@@ -30,19 +30,21 @@ void WindowDialogDriver::RunModal(UI_DialogViewContainer& dialog) {
   ShownCall shown{&window, &shownHook_};
   gulong drawHandler = 0;
   if (shownHook_) {
-    drawHandler = g_signal_connect_after(
-        window.Window(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
-          auto* call = static_cast<ShownCall*>(data);
-          if (call->done) return FALSE;
-          call->done = true;
-          g_timeout_add(kShownDelayMs, +[](gpointer data) {
-            auto* call = static_cast<ShownCall*>(data);
-            call->window->RunHook(*call->hook);
-            return G_SOURCE_REMOVE;
-          }, call);
-          return FALSE;
-        }),
-        &shown);
+    drawHandler = g_signal_connect_after(window.Window(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
+                                           auto* call = static_cast<ShownCall*>(data);
+                                           if (call->done) return FALSE;
+                                           call->done = true;
+                                           g_timeout_add(
+                                               kShownDelayMs,
+                                               +[](gpointer data) {
+                                                 auto* call = static_cast<ShownCall*>(data);
+                                                 call->window->RunHook(*call->hook);
+                                                 return G_SOURCE_REMOVE;
+                                               },
+                                               call);
+                                           return FALSE;
+                                         }),
+                                         &shown);
   }
   window.Show();
   window.RunUntilClosed();
@@ -66,8 +68,9 @@ std::shared_ptr<WindowDialogDriver> OpenWindowDriver() {
     // without a session bus they cannot be stored, and stay in memory.
     const char* bus = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-    const bool busAtHand = (bus != nullptr && *bus != '\0') ||
-                           (runtime != nullptr && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS));
+    const bool busAtHand =
+        (bus != nullptr && *bus != '\0') ||
+        (runtime != nullptr && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS));
     if (!busAtHand) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) {
       const std::string named = hasDisplay ? std::string("DISPLAY=") + display

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"s32le", mlt_audio_s32le, false, {-2147483647, -1073741824, 0, 536870912, 2147483647}},
                       SoundCase{"f32le", mlt_audio_f32le, false, {-1, -0.5, 0, 0.25, 1}},
                       SoundCase{"u8", mlt_audio_u8, false, {1, 64, 128, 160, 255}},
-                      SoundCase{"s32_planar", mlt_audio_s32, true, {-2147483647, -1073741824, 0, 536870912, 2147483647}},
+                      SoundCase{
+                          "s32_planar", mlt_audio_s32, true, {-2147483647, -1073741824, 0, 536870912, 2147483647}},
                       SoundCase{"float_planar", mlt_audio_float, true, {-1, -0.5, 0, 0.25, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,7 +96,7 @@ TEST(ProducerProperties, ColoursSwitchesAndClock) {
   EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0) << "the default properties stand for the defaults";
   EXPECT_STREQ(mlt_properties_get(properties, "wipe"), "#a0a0a0");
 
-  mlt_properties_set(properties, "wipe", "#3366cc");         // #rrggbb
+  mlt_properties_set(properties, "wipe", "#3366cc");          // #rrggbb
   mlt_properties_set(properties, "background", "#ff102030");  // #aarrggbb
   mlt_properties_set(properties, "line", "0x405060ff");       // 0xrrggbbaa
   mlt_properties_set(properties, "target", "");
@@ -123,8 +124,9 @@ TEST(ProducerProperties, ThreadsAskedForReadAhead) {
     int cores;
     int workers;
   };
-  const Case cases[] = {{nullptr, 15, 8}, {"0", 6, 6}, {"0", 1, 0}, {"1", 15, 0},  {"2", 15, 2},
-                        {"15", 15, 15},   {"4", 1, 4}, {"-3", 4, 4}, {"1000", 15, strobane_mlt::kMostThreads}};
+  const Case cases[] = {{nullptr, 15, 8}, {"0", 6, 6},  {"0", 1, 0},
+                        {"1", 15, 0},     {"2", 15, 2}, {"15", 15, 15},
+                        {"4", 1, 4},      {"-3", 4, 4}, {"1000", 15, strobane_mlt::kMostThreads}};
   for (const Case& c : cases) {
     mlt_properties properties = mlt_properties_new();
     if (c.value != nullptr) mlt_properties_set(properties, "threads", c.value);
@@ -170,16 +172,15 @@ TEST_P(Frei0rTime, SnapsToTheRatesFrameStarts) {
   EXPECT_EQ(strobane_frei0r::SourceTimeUnits(c.seconds, strobane_frei0r::SnapRateOf(c.rate)), c.units);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, Frei0rTime,
-    ::testing::Values(TimeCase{7.0 + 19.0 / 24, 0, 935000},          // exact seconds, no rate
-                      TimeCase{7.792, 0, 935040},                     // a rounded time, as given
-                      TimeCase{7.792, 24, 935000},                    // frame 187 at 24
-                      TimeCase{9.009, 29.97, 1081080},                // frame 270 at 30000/1001
-                      TimeCase{9.009, 30000.0 / 1001, 1081080},
-                      TimeCase{0.042, 23.976, 5005},                  // frame 1 at 24000/1001
-                      TimeCase{7.8, 25, 936000}, TimeCase{-0.01, 24, 0},
-                      TimeCase{NAN, 24, -1}, TimeCase{1e12, 24, 3600LL * 120000}));
+INSTANTIATE_TEST_SUITE_P(Times, Frei0rTime,
+                         ::testing::Values(TimeCase{7.0 + 19.0 / 24, 0, 935000},  // exact seconds, no rate
+                                           TimeCase{7.792, 0, 935040},            // a rounded time, as given
+                                           TimeCase{7.792, 24, 935000},           // frame 187 at 24
+                                           TimeCase{9.009, 29.97, 1081080},       // frame 270 at 30000/1001
+                                           TimeCase{9.009, 30000.0 / 1001, 1081080},
+                                           TimeCase{0.042, 23.976, 5005},  // frame 1 at 24000/1001
+                                           TimeCase{7.8, 25, 936000}, TimeCase{-0.01, 24, 0}, TimeCase{NAN, 24, -1},
+                                           TimeCase{1e12, 24, 3600LL * 120000}));
 
 // One frame buffer serves every update, and the module keeps drawn frames
 // in the host's frame cache: a frame seen again (a seek back in an editor)

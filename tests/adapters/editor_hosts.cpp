@@ -124,10 +124,10 @@ std::string WriteProfile(const std::string& path, int width, int height, int rat
                          int aspectDen) {
   std::ofstream out(path);
   out << "description=" << width << "x" << height << " " << rateNum << "/" << rateDen << "\n"
-      << "frame_rate_num=" << rateNum << "\nframe_rate_den=" << rateDen << "\nwidth=" << width
-      << "\nheight=" << height << "\nprogressive=1\nsample_aspect_num=" << aspectNum
-      << "\nsample_aspect_den=" << aspectDen << "\ndisplay_aspect_num=" << width * aspectNum
-      << "\ndisplay_aspect_den=" << height * aspectDen << "\ncolorspace=" << (height <= 576 ? 601 : 709) << "\n";
+      << "frame_rate_num=" << rateNum << "\nframe_rate_den=" << rateDen << "\nwidth=" << width << "\nheight=" << height
+      << "\nprogressive=1\nsample_aspect_num=" << aspectNum << "\nsample_aspect_den=" << aspectDen
+      << "\ndisplay_aspect_num=" << width * aspectNum << "\ndisplay_aspect_den=" << height * aspectDen
+      << "\ncolorspace=" << (height <= 576 ? 601 : 709) << "\n";
   return path;
 }
 

@@ -23,8 +23,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::map<st
 // the build's source, and a GStreamer registry of its own; made once a
 // process.
 struct EditorEnvironment {
-  std::map<std::string, std::string> mlt;      // for melt with the producer
-  std::map<std::string, std::string> frei0r;   // for ffmpeg, gst-launch-1.0 and melt with frei0r.strobane
+  std::map<std::string, std::string> mlt;     // for melt with the producer
+  std::map<std::string, std::string> frei0r;  // for ffmpeg, gst-launch-1.0 and melt with frei0r.strobane
 };
 const EditorEnvironment& Editors();
 
@@ -36,9 +36,9 @@ std::string WriteProfile(const std::string& path, int width, int height, int rat
 host_test::Picture Still(const std::string& folder, int64_t frame, const std::vector<std::string>& options);
 
 struct Difference {
-  int maxChannel = 0;        // largest difference of one channel
-  double meanChannel = 0;    // mean over every channel of every pixel
-  double shareAbove4 = 0;    // share of pixels with a channel off by more than 4
+  int maxChannel = 0;      // largest difference of one channel
+  double meanChannel = 0;  // mean over every channel of every pixel
+  double shareAbove4 = 0;  // share of pixels with a channel off by more than 4
 };
 Difference Compare(const host_test::Picture& a, const host_test::Picture& b);
 

@@ -38,12 +38,12 @@ std::vector<Picture> ThroughFfmpeg(const std::string& folder) {
   std::string select;
   for (int64_t f : kFrames) select += (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(f) + ")";
   // The rate parameter snaps FFmpeg's whole-millisecond times to frame starts.
-  const ProgramResult result = RunProgram(
-      {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-       "frei0r_src=size=320x180:framerate=24:filter_name=strobane:filter_params=24|0.2/0.4/0.8", "-vf",
-       "select=" + select, "-fps_mode", "passthrough", "-frames:v", std::to_string(kFrames.size()),
-       folder + "/ffmpeg-%d.png"},
-      Editors().frei0r);
+  const ProgramResult result =
+      RunProgram({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                  "frei0r_src=size=320x180:framerate=24:filter_name=strobane:filter_params=24|0.2/0.4/0.8", "-vf",
+                  "select=" + select, "-fps_mode", "passthrough", "-frames:v", std::to_string(kFrames.size()),
+                  folder + "/ffmpeg-%d.png"},
+                 Editors().frei0r);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   std::vector<std::string> files;
   for (size_t i = 1; i <= kFrames.size(); ++i) files.push_back(folder + "/ffmpeg-" + std::to_string(i) + ".png");
@@ -52,9 +52,9 @@ std::vector<Picture> ThroughFfmpeg(const std::string& folder) {
 
 std::vector<Picture> ThroughGstreamer(const std::string& folder) {
   const ProgramResult result = RunProgram(
-      {"gst-launch-1.0", "-q", "frei0r-src-strobane", "num-buffers=" + std::to_string(kFrames.back() + 1),
-       "wipe-r=0.2", "wipe-g=0.4", "wipe-b=0.8", "!", "video/x-raw,format=RGBA,width=320,height=180,framerate=24/1",
-       "!", "videoconvert", "!", "pngenc", "!", "multifilesink", "location=" + folder + "/gst-%03d.png"},
+      {"gst-launch-1.0", "-q", "frei0r-src-strobane", "num-buffers=" + std::to_string(kFrames.back() + 1), "wipe-r=0.2",
+       "wipe-g=0.4", "wipe-b=0.8", "!", "video/x-raw,format=RGBA,width=320,height=180,framerate=24/1", "!",
+       "videoconvert", "!", "pngenc", "!", "multifilesink", "location=" + folder + "/gst-%03d.png"},
       Editors().frei0r);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   std::vector<std::string> files;
@@ -93,8 +93,8 @@ TEST_P(Frei0rHost, FramesMatchTheStills) {
     const Picture still = Still(folder.path(), kFrames[i], {"--size", "320x180", "--wipe", "#3366CC"});
     const Difference d = Compare(pictures[i], still);
     EXPECT_EQ(d.maxChannel, 0) << "frame " << kFrames[i] << ": " << d.shareAbove4 * 100 << "% of pixels off";
-    SavePicture(pictures[i], host_test::KeptOutputFolder() + "/frei0r-" + c.name + "-frame-" +
-                                 std::to_string(kFrames[i]) + ".png");
+    SavePicture(pictures[i],
+                host_test::KeptOutputFolder() + "/frei0r-" + c.name + "-frame-" + std::to_string(kFrames[i]) + ".png");
   }
 }
 

@@ -39,11 +39,11 @@ Media RenderWithMelt(const std::string& folder, const std::string& profile, cons
 struct ProfileCase {
   const char* name;
   int width, height, rateNum, rateDen, aspectNum, aspectDen;
-  const char* rate;         // the command's --rate
-  int nominal;              // frames a timecode second
-  int64_t frames;           // the module's frame count at this rate
-  int64_t twoFrame;         // first frame that shows the 2
-  int64_t blipSample;       // that frame's first sample at 48 kHz
+  const char* rate;    // the command's --rate
+  int nominal;         // frames a timecode second
+  int64_t frames;      // the module's frame count at this rate
+  int64_t twoFrame;    // first frame that shows the 2
+  int64_t blipSample;  // that frame's first sample at 48 kHz
 };
 
 class MeltAtProfile : public ::testing::TestWithParam<ProfileCase> {};
@@ -65,15 +65,15 @@ TEST_P(MeltAtProfile, FramesPicturesAndBlipAreTheModules) {
   EXPECT_EQ(media.video.aspectNum, c.aspectNum);
   EXPECT_EQ(media.video.aspectDen, c.aspectDen);
   ASSERT_EQ(media.pictures.size(), probes.size());
-  const std::vector<std::string> format = {"--size", std::to_string(c.width) + "x" + std::to_string(c.height),
-                                           "--rate", c.rate, "--pixel-aspect",
-                                           std::to_string(c.aspectNum) + ":" + std::to_string(c.aspectDen)};
+  const std::vector<std::string> format = {
+      "--size",         std::to_string(c.width) + "x" + std::to_string(c.height),       "--rate", c.rate,
+      "--pixel-aspect", std::to_string(c.aspectNum) + ":" + std::to_string(c.aspectDen)};
   for (size_t i = 0; i < probes.size(); ++i) {
     const host_test::Picture still = Still(folder.path(), probes[i], format);
     const Difference d = Compare(media.pictures[i], still);
     EXPECT_EQ(d.maxChannel, 0) << "frame " << probes[i] << ": " << d.shareAbove4 * 100 << "% of pixels differ";
-    SavePicture(media.pictures[i], host_test::KeptOutputFolder() + "/melt-" + c.name + "-frame-" +
-                                       std::to_string(probes[i]) + ".png");
+    SavePicture(media.pictures[i],
+                host_test::KeptOutputFolder() + "/melt-" + c.name + "-frame-" + std::to_string(probes[i]) + ".png");
   }
 
   // Sound as long as the picture, silent up to the 2's first sample (a zero
@@ -145,7 +145,8 @@ TEST_P(MeltParameters, ChangeWhatTheCommandsOptionsChange) {
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(Compare(media.pictures[i], Still(folder.path(), frames[i], options)).maxChannel, 0)
         << "frame " << frames[i] << " as the command draws it";
-    const int defaultDifference = Compare(media.pictures[i], Still(folder.path(), frames[i], {"--size", "320x180"})).maxChannel;
+    const int defaultDifference =
+        Compare(media.pictures[i], Still(folder.path(), frames[i], {"--size", "320x180"})).maxChannel;
     if (i < c.changed.size())
       EXPECT_GT(defaultDifference, 0) << "frame " << frames[i] << " changed";
     else
@@ -258,8 +259,7 @@ TEST_P(MeltYuv, MatchesTheStillsWithinYuvRounding) {
   ASSERT_EQ(media.pictures.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     const int64_t frame = i == 0 ? 6 : 234;
-    const Difference d = Compare(
-        media.pictures[i], Still(folder.path(), frame, {"--size", "ntsc", "--rate", "29.97"}));
+    const Difference d = Compare(media.pictures[i], Still(folder.path(), frame, {"--size", "ntsc", "--rate", "29.97"}));
     EXPECT_LT(d.meanChannel, 1.5) << "frame " << frame;
     EXPECT_LT(d.shareAbove4, 0.03) << "frame " << frame;
     SavePicture(media.pictures[i], host_test::KeptOutputFolder() + "/melt-" + GetParam().pixelFormat + "-frame-" +

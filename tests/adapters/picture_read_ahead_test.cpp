@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "mlt/picture_read_ahead.h"
 #include "common/clip_server.h"
 #include "common/tpix_frame.h"
+#include "mlt/picture_read_ahead.h"
 
 namespace adapter_test {
 namespace {
@@ -57,9 +57,7 @@ Picture Paint(ClipServer& server, const PictureKey& key) {
   return picture;
 }
 
-std::vector<uint8_t> Bytes(const Picture& picture) {
-  return {picture.bytes.get(), picture.bytes.get() + picture.size};
-}
+std::vector<uint8_t> Bytes(const Picture& picture) { return {picture.bytes.get(), picture.bytes.get() + picture.size}; }
 
 Picture Copy(const Picture& picture) {
   Picture copy{{static_cast<uint8_t*>(std::malloc(static_cast<size_t>(picture.size))), ReleaseCounted}, picture.size};
@@ -112,8 +110,8 @@ class ReadAhead : public ::testing::Test {
   void ExpectReferences(PictureReadAhead& readAhead, const std::vector<PictureKey>& keys, int64_t last) {
     for (const PictureKey& key : keys) {
       const Picture picture = readAhead.Take(key, last);
-      ASSERT_EQ(Bytes(picture), Reference(key)) << "position " << key.position << ", wipe "
-                                                << key.recipe.settings.wipeColour;
+      ASSERT_EQ(Bytes(picture), Reference(key))
+          << "position " << key.position << ", wipe " << key.recipe.settings.wipeColour;
     }
   }
 
@@ -221,7 +219,8 @@ TEST_F(ReadAhead, ParallelAskersGetTheirOwnPictures) {
   std::vector<std::thread> askers;
   for (int t = 0; t < 4; ++t)
     askers.emplace_back([&] {
-      for (int64_t i; (i = next++) < kCount;) got[static_cast<size_t>(i)] = Bytes(readAhead.Take(Key(kFirst + i), kFirst + kCount - 1));
+      for (int64_t i; (i = next++) < kCount;)
+        got[static_cast<size_t>(i)] = Bytes(readAhead.Take(Key(kFirst + i), kFirst + kCount - 1));
     });
   for (std::thread& asker : askers) asker.join();
   for (int64_t i = 0; i < kCount; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], Reference(Key(kFirst + i))) << kFirst + i;
@@ -238,7 +237,8 @@ TEST_F(ReadAhead, MemoryStaysWithinAFewPictures) {
           return [&](const PictureKey& key) {
             Picture picture = Paint(*server_, key);
             int live = gLivePictures - before;
-            for (int seen = most; live > seen && !most.compare_exchange_weak(seen, live);) {}
+            for (int seen = most; live > seen && !most.compare_exchange_weak(seen, live);) {
+            }
             return picture;
           };
         },

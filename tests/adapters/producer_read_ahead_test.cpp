@@ -2,8 +2,8 @@
 // read-ahead (threads=4) and once without (threads=1): for any order of
 // requests, with properties, sizes and formats changed on the way, every
 // image is byte for byte the same.
-#include <gtest/gtest.h>
 #include <framework/mlt.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +60,8 @@ class ProducerReadAhead : public ::testing::Test {
 
   // The images the producer with this 'threads' gives for the steps.
   std::vector<Image> Play(int threads, const std::vector<Step>& steps) {
-    mlt_producer producer = strobane_mlt::CreateStrobaneProducer(profile_, mlt_service_producer_type, "strobane", nullptr);
+    mlt_producer producer =
+        strobane_mlt::CreateStrobaneProducer(profile_, mlt_service_producer_type, "strobane", nullptr);
     EXPECT_NE(producer, nullptr);
     if (producer == nullptr) return {};
     mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
@@ -130,7 +131,7 @@ TEST_F(ProducerReadAhead, PropertySizeAndFormatChangedDuringPlayback) {
   for (const Step& s : InOrder(115, 5, mlt_image_yuv422)) steps.push_back(s);
   for (const Step& s : InOrder(120, 5, mlt_image_rgb)) steps.push_back(s);
   for (int p = 125; p < 130; ++p) steps.push_back({p, mlt_image_rgba, 64, 36});  // a preview size
-  steps.push_back({130, mlt_image_rgba, kWidth, kHeight, "wipe", ""});  // back to the default
+  steps.push_back({130, mlt_image_rgba, kWidth, kHeight, "wipe", ""});           // back to the default
   for (const Step& s : InOrder(131, 5)) steps.push_back(s);
   steps.push_back({136, mlt_image_rgba, kWidth, kHeight, "real_seconds", "1"});
   for (const Step& s : InOrder(137, 5)) steps.push_back(s);

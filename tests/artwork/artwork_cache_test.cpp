@@ -11,8 +11,8 @@
 namespace {
 
 using strobane::test::ColourChecksum;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
 using strobane::test::TestServices;
 

@@ -20,8 +20,8 @@ using artwork_test::FillFrameBytes;
 using artwork_test::Mask;
 using artwork_test::PixelBytes;
 using artwork_test::ReferenceComposite;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 
 class CompositeTest : public HostFixture {};
 
@@ -72,13 +72,13 @@ TEST_F(CompositeTest, CoverageCountWeighsColourAgainstTheOldPixel) {
     uint8_t result[3];  // blue, green, red
   };
   const Case cases[] = {
-      {16, 0xFFFFFF, {10, 20, 30}, {254, 254, 254}},   // full white: 255 x 255 >> 8
-      {16, 0x000000, {200, 100, 50}, {0, 0, 0}},       // full black hides the old value
-      {8, 0xFF00C8, {100, 100, 100}, {176, 50, 149}},  // weight 127, inverse 128
-      {1, 0xFFFFFF, {0, 0, 0}, {14, 14, 14}},          // weight 15
+      {16, 0xFFFFFF, {10, 20, 30}, {254, 254, 254}},     // full white: 255 x 255 >> 8
+      {16, 0x000000, {200, 100, 50}, {0, 0, 0}},         // full black hides the old value
+      {8, 0xFF00C8, {100, 100, 100}, {176, 50, 149}},    // weight 127, inverse 128
+      {1, 0xFFFFFF, {0, 0, 0}, {14, 14, 14}},            // weight 15
       {15, 0xFFFFFF, {255, 255, 255}, {254, 254, 254}},  // weight 239, inverse 16
-      {4, 0x0000FF, {0, 255, 0}, {0, 191, 62}},        // weight 63, inverse 192
-      {0, 0xFFFFFF, {1, 2, 3}, {1, 2, 3}},             // nothing covered
+      {4, 0x0000FF, {0, 255, 0}, {0, 191, 62}},          // weight 63, inverse 192
+      {0, 0xFFFFFF, {1, 2, 3}, {1, 2, 3}},               // nothing covered
   };
   for (const Case& c : cases) {
     TPixReference frame = NewTestFrame(8, 2);
@@ -196,7 +196,7 @@ TEST_F(CompositeTest, NumeralRegionGivesTheWholeFrameBlendBitForBit) {
   struct Size {
     int32_t width, height;
   };
-  const Size sizes[] = {{1, 1},   {7, 5},    {17, 9},    {64, 36},   {96, 54},   {161, 90},  {333, 177},
+  const Size sizes[] = {{1, 1},     {7, 5},     {17, 9},    {64, 36},     {96, 54},    {161, 90},    {333, 177},
                         {720, 480}, {720, 486}, {719, 577}, {1024, 1024}, {1280, 720}, {1920, 1080}, {400, 1600}};
   std::mt19937 random(11);
   int limited = 0;
@@ -212,7 +212,8 @@ TEST_F(CompositeTest, NumeralRegionGivesTheWholeFrameBlendBitForBit) {
       std::memcpy(part.get()->pixels, whole.get()->pixels, static_cast<size_t>(whole.get()->rowbytes) * size.height);
       CompositeArtworkMask(whole.get(), mask.bytes.data(), mask.stride, size.width, size.height, 0x2040F0);
       CompositeArtworkMaskIn(part.get(), mask.bytes.data(), mask.stride, size.width, size.height, 0x2040F0, region);
-      EXPECT_EQ(TopDownBytes(whole.get()), TopDownBytes(part.get())) << name << " at " << size.width << "x" << size.height;
+      EXPECT_EQ(TopDownBytes(whole.get()), TopDownBytes(part.get()))
+          << name << " at " << size.width << "x" << size.height;
     }
   }
   EXPECT_GT(limited, 80) << "most regions leave part of the frame out";

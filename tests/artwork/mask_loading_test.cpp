@@ -39,12 +39,16 @@ TEST(ArtworkPlacement, NumeralsKeepTheirAspectOverEightyPercentOfTheHeight) {
       {"TWO on the 304 x 228 preview, shrunk", 304, 228, 331, 767, kPlacementNumeral, {450, 91, 314, 729}},
       {"image of no height falls back to the whole frame", 720, 480, 329, 0, kPlacementNumeral, {0, 0, 2880, 1920}},
       {"whole-frame placement stretches", 720, 480, 640, 479, kPlacementWholeFrame, {0, 0, 2880, 1920}},
-      {"whole-frame placement ignores the image's aspect", 1920, 1080, 329, 767, kPlacementWholeFrame,
+      {"whole-frame placement ignores the image's aspect",
+       1920,
+       1080,
+       329,
+       767,
+       kPlacementWholeFrame,
        {0, 0, 7680, 4320}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ArtworkPlacementRect(c.frameWidth, c.frameHeight, c.imageWidth, c.imageHeight, c.placement),
-              c.expected)
+    EXPECT_EQ(ArtworkPlacementRect(c.frameWidth, c.frameHeight, c.imageWidth, c.imageHeight, c.placement), c.expected)
         << c.what;
   }
 }
@@ -176,12 +180,21 @@ TEST_F(MaskLoadingTest, MaskIsTheImageSampledByTheStretchRules) {
     ArtworkRect rect;
     bool shrinks;  // rows shrink: only ink that every image row shares survives
   } cases[] = {
-      {"TWO on the 304 x 228 preview: 767 rows onto 729", "two", 304, 228, kPlacementNumeral, {450, 91, 314, 729},
+      {"TWO on the 304 x 228 preview: 767 rows onto 729",
+       "two",
+       304,
+       228,
+       kPlacementNumeral,
+       {450, 91, 314, 729},
        true},
-      {"UNIVERSAL on the preview: 960 rows onto 912", "universal", 304, 228, kPlacementWholeFrame,
-       {0, 0, 1216, 912}, true},
-      {"16SOUND on the preview: 954 rows onto 912", "16sound", 304, 228, kPlacementWholeFrame, {0, 0, 1216, 912},
+      {"UNIVERSAL on the preview: 960 rows onto 912",
+       "universal",
+       304,
+       228,
+       kPlacementWholeFrame,
+       {0, 0, 1216, 912},
        true},
+      {"16SOUND on the preview: 954 rows onto 912", "16sound", 304, 228, kPlacementWholeFrame, {0, 0, 1216, 912}, true},
       {"HEAD on the preview: enlarged both ways", "head", 304, 228, kPlacementWholeFrame, {0, 0, 1216, 912}, false},
       {"EIGHT on 320 x 240: enlarged", "eight", 320, 240, kPlacementNumeral, {475, 96, 329, 768}, false},
       {"CF on 320 x 240: 957 rows onto 960", "cf", 320, 240, kPlacementWholeFrame, {0, 0, 1280, 960}, false},

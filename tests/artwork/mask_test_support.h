@@ -11,7 +11,9 @@ namespace artwork_test {
 // A mask of 4H rows of the stride that a frame W pixels wide uses.
 struct Mask {
   Mask(int32_t width, int32_t height)
-      : width(width), height(height), stride(ArtworkMaskStride(width)),
+      : width(width),
+        height(height),
+        stride(ArtworkMaskStride(width)),
         bytes(static_cast<size_t>(kMaskScale) * height * ArtworkMaskStride(width), 0) {}
   bool Bit(int32_t x, int32_t y) const { return (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1; }
   void SetBit(int32_t x, int32_t y) { bytes[y * stride + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8)); }

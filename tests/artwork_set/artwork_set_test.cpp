@@ -74,21 +74,17 @@ constexpr std::uint32_t kPaletteOffset = kFileHeaderBytes + kInfoHeaderBytes;
 
 // Side strips that whole-frame images keep free of lettering: they are
 // stretched from 4:3 to frames as wide as 16:9.
-constexpr double kSideMargin = 0.08;    // of the width
-constexpr double kTopMargin = 0.04;     // of the height
-constexpr double kFillBand = 0.05;      // numerals: ink within this top and bottom band
+constexpr double kSideMargin = 0.08;  // of the width
+constexpr double kTopMargin = 0.04;   // of the height
+constexpr double kFillBand = 0.05;    // numerals: ink within this top and bottom band
 
 std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
   return static_cast<std::uint32_t>(b.at(at)) | static_cast<std::uint32_t>(b.at(at + 1)) << 8;
 }
 
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return U16(b, at) | U16(b, at + 2) << 16;
-}
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
-std::int32_t S32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::int32_t>(U32(b, at));
-}
+std::int32_t S32(const std::vector<std::uint8_t>& b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -140,8 +136,7 @@ Picture ReadBmp(const Expected& e) {
   const std::uint32_t clrUsed = U32(b, 46);
   EXPECT_TRUE(clrUsed == 0 || clrUsed == 2) << "biClrUsed " << clrUsed;
   // Palette: entry 0 white = ink, entry 1 black = clear (RGBQUAD b, g, r, 0).
-  const std::vector<std::uint8_t> palette(b.begin() + kPaletteOffset,
-                                          b.begin() + kPaletteOffset + 8);
+  const std::vector<std::uint8_t> palette(b.begin() + kPaletteOffset, b.begin() + kPaletteOffset + 8);
   EXPECT_EQ(palette, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 0, 0}));
 
   if (width != e.width || height != e.height || offBits != kPaletteOffset + 8u) return p;
@@ -164,8 +159,7 @@ Picture ReadBmp(const Expected& e) {
       const bool index1 = (bits[x / 8] >> (7 - x % 8)) & 1;
       p.ink[static_cast<std::size_t>(y) * width + x] = index1 ? 0 : 1;
     }
-    for (std::size_t x = width; x < stride * 8; ++x)
-      dirtyPadding += (bits[x / 8] >> (7 - x % 8)) & 1;
+    for (std::size_t x = width; x < stride * 8; ++x) dirtyPadding += (bits[x / 8] >> (7 - x % 8)) & 1;
   }
   EXPECT_EQ(dirtyPadding, 0) << "padding bits";
   return p;
@@ -178,9 +172,7 @@ std::vector<Expected> Select(bool (*keep)(const Expected&)) {
   return out;
 }
 
-std::string NameOf(const ::testing::TestParamInfo<Expected>& info) {
-  return "_" + std::string(info.param.name);
-}
+std::string NameOf(const ::testing::TestParamInfo<Expected>& info) { return "_" + std::string(info.param.name); }
 
 // ---- Every image --------------------------------------------------------
 
@@ -233,8 +225,7 @@ TEST_P(MirroredCard, DiffersFromItsOwnFlip) {
   EXPECT_GT(static_cast<double>(differ) / static_cast<double>(p.ink.size()), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Set, MirroredCard,
-                         ::testing::ValuesIn(Select([](const Expected& e) { return e.mirrored; })),
+INSTANTIATE_TEST_SUITE_P(Set, MirroredCard, ::testing::ValuesIn(Select([](const Expected& e) { return e.mirrored; })),
                          NameOf);
 
 // ---- Numerals -----------------------------------------------------------
@@ -257,10 +248,9 @@ TEST_P(Numeral, FillsTheHeightAndIsCentred) {
   EXPECT_GT(right - left + 1, p.width * 0.7) << "a digit as wide as the image, nearly";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Set, Numeral,
-    ::testing::ValuesIn(Select([](const Expected& e) { return e.group == Group::kNumeral; })),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Set, Numeral,
+                         ::testing::ValuesIn(Select([](const Expected& e) { return e.group == Group::kNumeral; })),
+                         NameOf);
 
 // ---- Images stretched over the frame ----------------------------------
 
@@ -288,15 +278,13 @@ TEST_P(StretchedImage, LetteringKeepsOffTheEdges) {
     EXPECT_EQ(p.Fraction(0, 0, side, p.height / 3), 0.0) << "upper left strip";
     EXPECT_EQ(p.Fraction(p.width - side, 0, p.width, p.height / 3), 0.0) << "upper right strip";
     EXPECT_EQ(p.Fraction(0, p.height * 2 / 3, side, p.height), 0.0) << "lower left strip";
-    EXPECT_EQ(p.Fraction(p.width - side, p.height * 2 / 3, p.width, p.height), 0.0)
-        << "lower right strip";
+    EXPECT_EQ(p.Fraction(p.width - side, p.height * 2 / 3, p.width, p.height), 0.0) << "lower right strip";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Set, StretchedImage,
-    ::testing::ValuesIn(Select([](const Expected& e) { return e.edges != Edges::kNone; })),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Set, StretchedImage,
+                         ::testing::ValuesIn(Select([](const Expected& e) { return e.edges != Edges::kNone; })),
+                         NameOf);
 
 // The folder holds the set and nothing else that looks like artwork.
 TEST(ArtworkSetFolder, HoldsExactlyTheTwentyTwoImages) {

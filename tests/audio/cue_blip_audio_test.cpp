@@ -53,8 +53,7 @@ TEST_P(WholeClipTest, BlipsSoundOnlyAtTheChosenSecondsAndPitches) {
         << "blip of second " << c.blipSeconds[b];
     // Two sign changes per cycle, 50 ms long.
     const int cycles = c.frequencies[b] / 20;
-    EXPECT_NEAR(CountSignChanges(blip, kBlipLength), 2 * cycles, 2)
-        << "pitch of second " << c.blipSeconds[b];
+    EXPECT_NEAR(CountSignChanges(blip, kBlipLength), 2 * cycles, 2) << "pitch of second " << c.blipSeconds[b];
     for (int64_t k = 0; k < kBlipLength; ++k) inBlip[start + k] = true;
   }
   size_t strayNonZero = 0;
@@ -66,12 +65,11 @@ TEST_P(WholeClipTest, BlipsSoundOnlyAtTheChosenSecondsAndPitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, WholeClipTest,
-    testing::Values(ClipCase{"Defaults", true, false, {9}, {1000}},
-                    ClipCase{"AllSeconds", false, true, {3, 4, 5, 6, 7, 8, 9},
-                             {1000, 1000, 1000, 1000, 1000, 1000, 2000}},
-                    ClipCase{"AllSecondsAndOnTwo", true, true, {3, 4, 5, 6, 7, 8, 9},
-                             {1000, 1000, 1000, 1000, 1000, 1000, 2000}},
-                    ClipCase{"Neither", false, false, {}, {}}),
+    testing::Values(
+        ClipCase{"Defaults", true, false, {9}, {1000}},
+        ClipCase{"AllSeconds", false, true, {3, 4, 5, 6, 7, 8, 9}, {1000, 1000, 1000, 1000, 1000, 1000, 2000}},
+        ClipCase{"AllSecondsAndOnTwo", true, true, {3, 4, 5, 6, 7, 8, 9}, {1000, 1000, 1000, 1000, 1000, 1000, 2000}},
+        ClipCase{"Neither", false, false, {}, {}}),
     [](const testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
 TEST(CueBlipAudio, CueMarkFlagChangesNoSample) {
@@ -79,13 +77,9 @@ TEST(CueBlipAudio, CueMarkFlagChangesNoSample) {
   for (int flags = 0; flags < 4; ++flags) {
     const bool onTwo = flags & 1;
     const bool atAll = flags & 2;
-    const RenderedBlock with =
-        RenderBlock(0, kClipSeconds * kSecond, params, MakeSettings(true, onTwo, atAll));
-    const RenderedBlock without =
-        RenderBlock(0, kClipSeconds * kSecond, params, MakeSettings(false, onTwo, atAll));
-    EXPECT_EQ(std::memcmp(with.samples.data(), without.samples.data(),
-                          with.samples.size() * sizeof(float)),
-              0)
+    const RenderedBlock with = RenderBlock(0, kClipSeconds * kSecond, params, MakeSettings(true, onTwo, atAll));
+    const RenderedBlock without = RenderBlock(0, kClipSeconds * kSecond, params, MakeSettings(false, onTwo, atAll));
+    EXPECT_EQ(std::memcmp(with.samples.data(), without.samples.data(), with.samples.size() * sizeof(float)), 0)
         << "onTwo " << onTwo << " atAll " << atAll;
   }
 }
@@ -116,9 +110,7 @@ TEST_P(RampTest, RampsRiseFromZeroAndFallToOneOverR) {
   const RenderedBlock nine =
       RenderBlock(9 * second, static_cast<uint32_t>(second), params, MakeSettings(true, true, false));
   ASSERT_EQ(nine.result, resultOK);
-  const auto tone = [&](int64_t o) {
-    return static_cast<float>(std::sin(static_cast<double>(o) * params.phaseStep));
-  };
+  const auto tone = [&](int64_t o) { return static_cast<float>(std::sin(static_cast<double>(o) * params.phaseStep)); };
   const std::vector<float>& v = nine.samples;
   EXPECT_EQ(v[0], 0.0f);
   EXPECT_EQ(v[a - 1], tone(a - 1) * (1.0f - 1.0f / static_cast<float>(a)));
@@ -135,8 +127,8 @@ TEST_P(RampTest, RampsRiseFromZeroAndFallToOneOverR) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RampTest,
-                         testing::Values(RampCase{32000.0f, 1600}, RampCase{44100.0f, 2204},
-                                         RampCase{48000.0f, 2400}, RampCase{96000.0f, 4800}));
+                         testing::Values(RampCase{32000.0f, 1600}, RampCase{44100.0f, 2204}, RampCase{48000.0f, 2400},
+                                         RampCase{96000.0f, 4800}));
 
 // Each case spoils one part of an otherwise valid request.
 struct BadRequestCase {
@@ -170,14 +162,11 @@ TEST_P(BadRequestTest, AnswersAnErrorAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Missing, BadRequestTest,
     testing::Values(BadRequestCase{"Settings", false, true, false, false, false, resultNoSettings},
-                    BadRequestCase{"SettingsAndParams", false, true, true, false, false,
-                                   resultNoSettings},
+                    BadRequestCase{"SettingsAndParams", false, true, true, false, false, resultNoSettings},
                     BadRequestCase{"Request", true, false, false, false, false, resultBadRequest},
                     BadRequestCase{"Params", false, false, true, false, false, resultBadRequest},
-                    BadRequestCase{"BufferArray", false, false, false, true, false,
-                                   resultBadRequest},
-                    BadRequestCase{"BufferZero", false, false, false, false, true,
-                                   resultBadRequest}),
+                    BadRequestCase{"BufferArray", false, false, false, true, false, resultBadRequest},
+                    BadRequestCase{"BufferZero", false, false, false, false, true, resultBadRequest}),
     [](const testing::TestParamInfo<BadRequestCase>& info) { return info.param.name; });
 
 TEST(CueBlipAudio, EmptyBlockWritesNothing) {
@@ -210,8 +199,7 @@ TEST_P(LowRateTest, WritesFiniteSamplesMatchingTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LowRateTest,
-                         testing::Values(0.0f, 0.5f, -48000.0f,
-                                         std::numeric_limits<float>::quiet_NaN(), 10.0f, 100.0f,
+                         testing::Values(0.0f, 0.5f, -48000.0f, std::numeric_limits<float>::quiet_NaN(), 10.0f, 100.0f,
                                          150.0f, 199.0f, 200.0f));
 
 TEST(CueBlipAudio, RateOfHundredSoundsAFourSampleBurstWithoutRamps) {
@@ -220,9 +208,7 @@ TEST(CueBlipAudio, RateOfHundredSoundsAFourSampleBurstWithoutRamps) {
   ASSERT_EQ(clip.result, resultOK);
   for (int64_t p = 0; p < 1100; ++p) {
     const bool burst = p >= 900 && p < 904;
-    const float expected =
-        burst ? static_cast<float>(std::sin(static_cast<double>(p - 900) * params.phaseStep))
-              : 0.0f;
+    const float expected = burst ? static_cast<float>(std::sin(static_cast<double>(p - 900) * params.phaseStep)) : 0.0f;
     ASSERT_EQ(clip.samples[p], expected) << "sample " << p;
   }
   EXPECT_NE(clip.samples[901], 0.0f);

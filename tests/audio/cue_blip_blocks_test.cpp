@@ -25,21 +25,18 @@ class BlockTest : public testing::TestWithParam<TrackCase> {
     params_ = MakeCueBlipParams(GetParam().rate);
     settings_ = MakeSettings(true, GetParam().onTwo, GetParam().atAll);
     second_ = static_cast<int64_t>(GetParam().rate);
-    const RenderedBlock whole =
-        RenderBlock(0, static_cast<uint32_t>(kClipSeconds * second_), params_, settings_);
+    const RenderedBlock whole = RenderBlock(0, static_cast<uint32_t>(kClipSeconds * second_), params_, settings_);
     ASSERT_EQ(whole.result, resultOK);
     whole_ = whole.samples;
   }
 
   // Renders [start, start + total) as consecutive blocks of the given sizes,
   // repeated as needed.
-  std::vector<float> RenderInBlocks(int64_t start, int64_t total,
-                                    const std::vector<uint32_t>& sizes) {
+  std::vector<float> RenderInBlocks(int64_t start, int64_t total, const std::vector<uint32_t>& sizes) {
     std::vector<float> track;
     int64_t position = start;
     for (size_t k = 0; position < start + total; ++k) {
-      const uint32_t size = static_cast<uint32_t>(
-          std::min<int64_t>(sizes[k % sizes.size()], start + total - position));
+      const uint32_t size = static_cast<uint32_t>(std::min<int64_t>(sizes[k % sizes.size()], start + total - position));
       const RenderedBlock block = RenderBlock(position, size, params_, settings_);
       EXPECT_EQ(block.result, resultOK);
       track.insert(track.end(), block.samples.begin(), block.samples.end());
@@ -55,19 +52,16 @@ class BlockTest : public testing::TestWithParam<TrackCase> {
 };
 
 TEST_P(BlockTest, WholeClipMatchesThePerSampleModel) {
-  const std::vector<float> expected =
-      ReferenceBlock(0, static_cast<uint32_t>(whole_.size()), params_, settings_);
+  const std::vector<float> expected = ReferenceBlock(0, static_cast<uint32_t>(whole_.size()), params_, settings_);
   for (size_t k = 0; k < whole_.size(); ++k) ASSERT_EQ(whole_[k], expected[k]) << "sample " << k;
 }
 
 TEST_P(BlockTest, AssortedBlockSizesGiveTheSameSamples) {
   // Includes empty and single-sample blocks, ramp lengths and their
   // neighbours, and blocks longer than a second.
-  const std::vector<uint32_t> sizes = {0,    1,    7,     239,   240,  241,  1000, 2399,
-                                       2401, 0,    4800,  47999, 1,    48001, 3,   96001,
-                                       1763, 1765, 22050, 0};
-  const std::vector<float> track =
-      RenderInBlocks(0, static_cast<int64_t>(whole_.size()), sizes);
+  const std::vector<uint32_t> sizes = {0,    1,     7, 239,   240, 241,   1000, 2399, 2401,  0,
+                                       4800, 47999, 1, 48001, 3,   96001, 1763, 1765, 22050, 0};
+  const std::vector<float> track = RenderInBlocks(0, static_cast<int64_t>(whole_.size()), sizes);
   ASSERT_EQ(track.size(), whole_.size());
   for (size_t k = 0; k < track.size(); ++k) ASSERT_EQ(track[k], whole_[k]) << "sample " << k;
 }
@@ -80,9 +74,12 @@ TEST_P(BlockTest, BlocksAroundBlipEdgesAndSecondBoundariesMatchTheModel) {
   const int64_t three = 3 * second_;
   // Starts just before, at and after each edge, lengths that end just before,
   // at and after the next.
-  const int64_t edges[] = {three, nine, nine + a, nine + a + s, nine + a + s + r,
-                           10 * second_, 9 * second_ - second_ / 2};
-  const uint32_t lengths[] = {1, 2, static_cast<uint32_t>(a), static_cast<uint32_t>(a + 1),
+  const int64_t edges[] = {
+      three, nine, nine + a, nine + a + s, nine + a + s + r, 10 * second_, 9 * second_ - second_ / 2};
+  const uint32_t lengths[] = {1,
+                              2,
+                              static_cast<uint32_t>(a),
+                              static_cast<uint32_t>(a + 1),
                               static_cast<uint32_t>(a + s + r),
                               static_cast<uint32_t>(second_ + 1)};
   for (int64_t edge : edges) {
@@ -113,29 +110,26 @@ TEST_P(BlockTest, BlocksStartingBeforeTheClipKeepTheGrid) {
     // One block running from before the start into the clip.
     const RenderedBlock one = RenderBlock(start, static_cast<uint32_t>(total), params_, settings_);
     ASSERT_EQ(one.result, resultOK);
-    EXPECT_EQ(std::memcmp(one.samples.data(), track.data(), track.size() * sizeof(float)), 0)
-        << "start " << start;
+    EXPECT_EQ(std::memcmp(one.samples.data(), track.data(), track.size() * sizeof(float)), 0) << "start " << start;
   }
 }
 
 TEST_P(BlockTest, FarPositionsAreSilent) {
   const int64_t lowest = std::numeric_limits<int64_t>::min();
   const int64_t highest = std::numeric_limits<int64_t>::max();
-  for (int64_t start : {lowest, lowest + 5, -1000 * second_, 10 * second_, 1000 * second_,
-                        highest - 4096}) {
+  for (int64_t start : {lowest, lowest + 5, -1000 * second_, 10 * second_, 1000 * second_, highest - 4096}) {
     const RenderedBlock block = RenderBlock(start, 4096, params_, settings_);
     ASSERT_EQ(block.result, resultOK);
     for (float x : block.samples) ASSERT_EQ(x, 0.0f) << "block at " << start;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tracks, BlockTest,
-    testing::Values(TrackCase{"Defaults48k", 48000.0f, true, false},
-                    TrackCase{"AllSeconds48k", 48000.0f, true, true},
-                    TrackCase{"AllSeconds44k", 44100.0f, false, true},
-                    TrackCase{"Defaults96k", 96000.0f, true, false}),
-    [](const testing::TestParamInfo<TrackCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tracks, BlockTest,
+                         testing::Values(TrackCase{"Defaults48k", 48000.0f, true, false},
+                                         TrackCase{"AllSeconds48k", 48000.0f, true, true},
+                                         TrackCase{"AllSeconds44k", 44100.0f, false, true},
+                                         TrackCase{"Defaults96k", 96000.0f, true, false}),
+                         [](const testing::TestParamInfo<TrackCase>& info) { return info.param.name; });
 
 // With every countdown second sounding, a block over the end of second 8
 // switches to the doubled step at second 9's first sample, phase reset.
@@ -148,8 +142,7 @@ TEST(CueBlipBlocks, OctaveSwitchAtSecondNineInsideOneBlock) {
   EXPECT_EQ(block.samples[10], 0.0f);
   for (int o = 1; o < 10; ++o) {
     const float tone = static_cast<float>(std::sin(o * (2.0 * params.phaseStep)));
-    EXPECT_EQ(block.samples[10 + o], tone * (1.0f - static_cast<float>(240 - o) / 240.0f))
-        << "offset " << o;
+    EXPECT_EQ(block.samples[10 + o], tone * (1.0f - static_cast<float>(240 - o) / 240.0f)) << "offset " << o;
   }
 }
 

@@ -31,14 +31,11 @@ TEST_P(CueBlipParamsTest, LengthsAndStepFollowTheRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, CueBlipParamsTest,
-                         testing::Values(ParamsCase{32000.0f, 160, 1280, 160},
-                                         ParamsCase{44100.0f, 220, 1764, 220},
-                                         ParamsCase{48000.0f, 240, 1920, 240},
-                                         ParamsCase{96000.0f, 480, 3840, 480},
+                         testing::Values(ParamsCase{32000.0f, 160, 1280, 160}, ParamsCase{44100.0f, 220, 1764, 220},
+                                         ParamsCase{48000.0f, 240, 1920, 240}, ParamsCase{96000.0f, 480, 3840, 480},
                                          ParamsCase{22050.0f, 110, 882, 110},
                                          // Below 200 Hz the ramps vanish.
-                                         ParamsCase{100.0f, 0, 4, 0},
-                                         ParamsCase{200.0f, 1, 8, 1},
+                                         ParamsCase{100.0f, 0, 4, 0}, ParamsCase{200.0f, 1, 8, 1},
                                          ParamsCase{10.0f, 0, 0, 0}));
 
 TEST(CueBlipParams, StepIsTheSinglePrecisionQuotientAt48k) {

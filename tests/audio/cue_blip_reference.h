@@ -23,8 +23,7 @@ inline LeaderSettings MakeSettings(bool onOut, bool onTwo, bool atAll) {
   return settings;
 }
 
-inline float ReferenceSample(int64_t position, const CueBlipParams& params,
-                             const LeaderSettings& settings) {
+inline float ReferenceSample(int64_t position, const CueBlipParams& params, const LeaderSettings& settings) {
   if (!(params.sampleRate >= 1.0f)) return 0.0f;
   const int64_t second = static_cast<int64_t>(params.sampleRate);
   const int64_t i = position >= 0 ? position / second : -((-position - 1) / second) - 1;
@@ -43,8 +42,7 @@ inline float ReferenceSample(int64_t position, const CueBlipParams& params,
   return 0.0f;
 }
 
-inline std::vector<float> ReferenceBlock(int64_t position, uint32_t count,
-                                         const CueBlipParams& params,
+inline std::vector<float> ReferenceBlock(int64_t position, uint32_t count, const CueBlipParams& params,
                                          const LeaderSettings& settings) {
   std::vector<float> samples(count);
   for (uint32_t k = 0; k < count; ++k) samples[k] = ReferenceSample(position + k, params, settings);

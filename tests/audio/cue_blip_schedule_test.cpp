@@ -34,12 +34,9 @@ TEST_P(BlipSecondsTest, SecondsFollowTheTwoAudioFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, BlipSecondsTest,
-                         testing::Values(FlagsCase{false, false, false, 0},
-                                         FlagsCase{true, false, false, 0},
-                                         FlagsCase{false, true, false, 9},
-                                         FlagsCase{true, true, false, 9},
-                                         FlagsCase{false, false, true, 3},
-                                         FlagsCase{false, true, true, 3},
+                         testing::Values(FlagsCase{false, false, false, 0}, FlagsCase{true, false, false, 0},
+                                         FlagsCase{false, true, false, 9}, FlagsCase{true, true, false, 9},
+                                         FlagsCase{false, false, true, 3}, FlagsCase{false, true, true, 3},
                                          FlagsCase{true, true, true, 3}));
 
 TEST(CueBlipStep, OctaveUpFromSecondNineOnlyWithAllSeconds) {
@@ -71,8 +68,8 @@ struct SplitCase {
 
 TEST(SplitSamplePosition, FloorsSoThatSampleZeroBeginsSecondZero) {
   const SplitCase cases[] = {
-      {0, 0, 0},          {47999, 0, 47999},   {48000, 1, 0},     {432100, 9, 100},
-      {-1, -1, 47999},    {-48000, -1, 0},     {-48001, -2, 47999},
+      {0, 0, 0},       {47999, 0, 47999}, {48000, 1, 0},       {432100, 9, 100},
+      {-1, -1, 47999}, {-48000, -1, 0},   {-48001, -2, 47999},
   };
   for (const SplitCase& c : cases) {
     const SecondAndOffset at = SplitSamplePosition(c.position, 48000);

@@ -95,9 +95,12 @@ CommandResult RunStrobaneOnTerminal(const std::vector<std::string>& args, const 
   char buffer[4096];
   while (true) {
     const ssize_t got = read(terminal, buffer, sizeof buffer);
-    if (got > 0) result.err.append(buffer, static_cast<size_t>(got));
-    else if (got < 0 && errno == EINTR) continue;
-    else break;  // EIO once the command has closed its side
+    if (got > 0)
+      result.err.append(buffer, static_cast<size_t>(got));
+    else if (got < 0 && errno == EINTR)
+      continue;
+    else
+      break;  // EIO once the command has closed its side
   }
   close(terminal);
   result.exitCode = Reap(pid);

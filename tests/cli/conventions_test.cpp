@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"off_terminal_n", {"-n"}, false, "", false, "already exists; not overwritten (-n)", false},
         OverwriteCase{"off_terminal_y", {"-y"}, false, "", true, "", false},
         OverwriteCase{"off_terminal_long_y", {"--overwrite"}, false, "", true, "", false},
-        OverwriteCase{"off_terminal_long_n", {"--no-overwrite"}, false, "", false, "already exists; not overwritten (-n)", false},
+        OverwriteCase{
+            "off_terminal_long_n", {"--no-overwrite"}, false, "", false, "already exists; not overwritten (-n)", false},
         OverwriteCase{"terminal_answer_yes", {}, true, "y\n", true, "", true},
         OverwriteCase{"terminal_answer_no", {}, true, "n\n", false, "already exists; not overwritten", true},
         OverwriteCase{"terminal_answer_empty", {}, true, "\n", false, "not overwritten", true},
@@ -106,29 +107,40 @@ TEST_P(RefusedCommand, SavesNoSettings) {
   EXPECT_FALSE(std::ifstream(settings).good()) << "settings written by a refused command";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, RefusedCommand,
-    ::testing::Values(
-        RefusedCase{"still_kept_output", {"still", "out", "--time", "7.6", "--size", "64x36", "-n"}, "f.png", true,
-                    "not overwritten"},
-        RefusedCase{"still_time_past_end", {"still", "out", "--time", "11", "--size", "64x36"}, "f.png", false,
-                    "outside the leader"},
-        RefusedCase{"still_frame_past_end", {"still", "out", "--frame", "5000", "--size", "64x36"}, "f.png", false,
-                    "past the end"},
-        RefusedCase{"render_kept_output", {"render", "out", "--size", "64x36", "-n"}, "a.mov", true,
-                    "not overwritten"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedCommand,
+                         ::testing::Values(RefusedCase{"still_kept_output",
+                                                       {"still", "out", "--time", "7.6", "--size", "64x36", "-n"},
+                                                       "f.png",
+                                                       true,
+                                                       "not overwritten"},
+                                           RefusedCase{"still_time_past_end",
+                                                       {"still", "out", "--time", "11", "--size", "64x36"},
+                                                       "f.png",
+                                                       false,
+                                                       "outside the leader"},
+                                           RefusedCase{"still_frame_past_end",
+                                                       {"still", "out", "--frame", "5000", "--size", "64x36"},
+                                                       "f.png",
+                                                       false,
+                                                       "past the end"},
+                                           RefusedCase{"render_kept_output",
+                                                       {"render", "out", "--size", "64x36", "-n"},
+                                                       "a.mov",
+                                                       true,
+                                                       "not overwritten"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ExistingSequence, AnyFrameCounts) {
   ScratchFolder folder("overwrite-sequence");
   std::ofstream(folder.File("0100.png"), std::ios::binary) << "keep me";
   std::ofstream(folder.File("0363.png"), std::ios::binary) << "keep me too";
-  const std::vector<std::string> args = {"render", folder.File("%04d.png"), "--size", "64x36", "--start-number",
-                                         "100"};
+  const std::vector<std::string> args = {"render", folder.File("%04d.png"), "--size", "64x36", "--start-number", "100"};
   const CommandResult refused = RunStrobane(args);
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err, "strobane: '" + folder.File("0100.png") +
-                             "' and 1 other file already exist; add -y to overwrite it\n");
+  EXPECT_EQ(refused.err,
+            "strobane: '" + folder.File("0100.png") + "' and 1 other file already exist; add -y to overwrite it\n");
   EXPECT_EQ(folder.Entries().size(), 2u);
   EXPECT_EQ(ReadText(folder.File("0363.png")), "keep me too");
 
@@ -146,8 +158,10 @@ TEST(ExistingSequence, AnyFrameCounts) {
 // --start-number past the pattern's width widens the names, as printf does.
 TEST(StartNumber, NamesTheFirstFile) {
   ScratchFolder folder("start-number");
-  ASSERT_EQ(RunStrobane({"render", folder.File("f%03d.png"), "--size", "64x36", "--rate", "12", "--start-number",
-                         "990"}).exitCode, 0);
+  ASSERT_EQ(
+      RunStrobane({"render", folder.File("f%03d.png"), "--size", "64x36", "--rate", "12", "--start-number", "990"})
+          .exitCode,
+      0);
   std::vector<std::string> names = folder.Entries();
   std::sort(names.begin(), names.end());
   ASSERT_EQ(names.size(), 132u);
@@ -216,8 +230,8 @@ TEST_P(Progress, BlocksEndingWithEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, Progress,
     ::testing::Values(ProgressCase{"mkv_24", {"--size", "64x36"}, "a.mkv", "264", "00:00:11.000000"},
-                      ProgressCase{"mkv_29_97", {"--size", "64x36", "--rate", "29.97"}, "a.mkv", "330",
-                                   "00:00:11.011000"},
+                      ProgressCase{
+                          "mkv_29_97", {"--size", "64x36", "--rate", "29.97"}, "a.mkv", "330", "00:00:11.011000"},
                       ProgressCase{"wav", {}, "a.wav", "0", "00:00:11.000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,8 +273,8 @@ TEST(Verbose, StagesAndSummaryOffTerminal) {
   EXPECT_EQ(lines[6], "528528 samples of sound written");
   EXPECT_TRUE(lines[7].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[7];
 
-  const CommandResult still = RunStrobane({"still", folder.File("s.png"), "--time", "1", "--size", "64x36",
-                                           "--verbose"});
+  const CommandResult still =
+      RunStrobane({"still", folder.File("s.png"), "--time", "1", "--size", "64x36", "--verbose"});
   ASSERT_EQ(still.exitCode, 0) << still.err;
   EXPECT_NE(still.err.find("wrote " + folder.File("s.png") + ": 64x36 at 1 s\n"), std::string::npos) << still.err;
 }
@@ -286,13 +300,12 @@ TEST_P(AspectOptions, StoredPixelAspect) {
   EXPECT_EQ(media.video.aspectDen, GetParam().den);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AspectOptions,
-    ::testing::Values(AspectCase{{"--display-aspect", "4:3", "--size", "720x480"}, 8, 9},
-                      AspectCase{{"--size", "720x480", "--dar", "16:9"}, 32, 27},
-                      AspectCase{{"--size", "pal", "--dar", "4:3"}, 16, 15},
-                      AspectCase{{"--size", "ntsc", "--sar", "10:11"}, 10, 11},
-                      AspectCase{{"--size", "pal", "--pixel-aspect", "1:1"}, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, AspectOptions,
+                         ::testing::Values(AspectCase{{"--display-aspect", "4:3", "--size", "720x480"}, 8, 9},
+                                           AspectCase{{"--size", "720x480", "--dar", "16:9"}, 32, 27},
+                                           AspectCase{{"--size", "pal", "--dar", "4:3"}, 16, 15},
+                                           AspectCase{{"--size", "ntsc", "--sar", "10:11"}, 10, 11},
+                                           AspectCase{{"--size", "pal", "--pixel-aspect", "1:1"}, 1, 1}));
 
 }  // namespace
 }  // namespace host_test

@@ -47,18 +47,18 @@ TEST(LeaderTimecode, LabelsAcrossDroppedMinutes) {
     const char* last;
     const char* after;
   };
-  for (const Case& c : {
-           Case{{24, 1}, 264, {}, "00:59:49:00", "00:59:59:23", "01:00:00:00"},
-           Case{{30000, 1001}, 330, {}, "00:59:49;00", "00:59:59;29", "01:00:00;00"},
-           // Above 99 frames a second the frames take three digits, as FFmpeg writes them.
-           Case{{120000, 1001}, 1320, {}, "00:59:49;000", "00:59:59;119", "01:00:00;000"},
-           Case{{120000, 1001}, 2, {"00:00:59;119", false}, "00:00:59;119", "00:01:00;008", "00:01:00;009"},
-           // 00:01:00;00 and ;01 do not exist: ;29 is followed by ;02.
-           Case{{30000, 1001}, 2, {"00:00:59;29", false}, "00:00:59;29", "00:01:00;02", "00:01:00;03"},
-           Case{{60000, 1001}, 2, {"00:00:59;59", false}, "00:00:59;59", "00:01:00;04", "00:01:00;05"},
-           Case{{30000, 1001}, 2, {"00:00:59:29", true}, "00:00:59:29", "00:01:00:00", "00:01:00:01"},
-           // Midnight: the default start of a leader ending at 00:00:00:00 is the day before.
-           Case{{25, 1}, 275, {"23:59:49:00", false}, "23:59:49:00", "23:59:59:24", "00:00:00:00"}}) {
+  for (const Case& c :
+       {Case{{24, 1}, 264, {}, "00:59:49:00", "00:59:59:23", "01:00:00:00"},
+        Case{{30000, 1001}, 330, {}, "00:59:49;00", "00:59:59;29", "01:00:00;00"},
+        // Above 99 frames a second the frames take three digits, as FFmpeg writes them.
+        Case{{120000, 1001}, 1320, {}, "00:59:49;000", "00:59:59;119", "01:00:00;000"},
+        Case{{120000, 1001}, 2, {"00:00:59;119", false}, "00:00:59;119", "00:01:00;008", "00:01:00;009"},
+        // 00:01:00;00 and ;01 do not exist: ;29 is followed by ;02.
+        Case{{30000, 1001}, 2, {"00:00:59;29", false}, "00:00:59;29", "00:01:00;02", "00:01:00;03"},
+        Case{{60000, 1001}, 2, {"00:00:59;59", false}, "00:00:59;59", "00:01:00;04", "00:01:00;05"},
+        Case{{30000, 1001}, 2, {"00:00:59:29", true}, "00:00:59:29", "00:01:00:00", "00:01:00:01"},
+        // Midnight: the default start of a leader ending at 00:00:00:00 is the day before.
+        Case{{25, 1}, 275, {"23:59:49:00", false}, "23:59:49:00", "23:59:59:24", "00:00:00:00"}}) {
     const LeaderTimecode timecode(c.rate, c.frames, c.choice);
     EXPECT_EQ(timecode.First(), c.first);
     EXPECT_EQ(timecode.Label(c.frames - 1), c.last) << c.first;
@@ -80,11 +80,10 @@ TEST(Y4mHeader, UnderEightyCharactersWithWhatFits) {
   widest.size = {16384, 16384};
   widest.rate = {99999999, 99999998};
   widest.aspect = {65535, 65521};
-  for (const Case& c :
-       {Case{hd, "YUV4MPEG2 W1920 H1080 F24:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n"},
-        Case{ntsc, "YUV4MPEG2 W720 H486 F30000:1001 Ip A10:11 C420jpeg XCOLORRANGE=LIMITED\n"},
-        // The colour range would pass the limit: left out.
-        Case{widest, "YUV4MPEG2 W16384 H16384 F99999999:99999998 Ip A65535:65521 C420jpeg\n"}}) {
+  for (const Case& c : {Case{hd, "YUV4MPEG2 W1920 H1080 F24:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n"},
+                        Case{ntsc, "YUV4MPEG2 W720 H486 F30000:1001 Ip A10:11 C420jpeg XCOLORRANGE=LIMITED\n"},
+                        // The colour range would pass the limit: left out.
+                        Case{widest, "YUV4MPEG2 W16384 H16384 F99999999:99999998 Ip A65535:65521 C420jpeg\n"}}) {
     const std::string header = Y4mHeader(c.format);
     EXPECT_EQ(header, c.header);
     EXPECT_LT(header.size(), kY4mHeaderLimit);
@@ -131,7 +130,8 @@ TEST(SoundShape, EveryChannelTheSameTimesTheGain) {
     uint8_t* interleaved[1] = {reinterpret_cast<uint8_t*>(out.data())};
     StoreShapedSamples(many.data(), static_cast<int>(many.size()), stereo, AV_SAMPLE_FMT_S32, interleaved);
     for (size_t i = 0; i < many.size(); ++i) {
-      const long step = std::clamp(std::lrint(static_cast<double>(many[i]) * stereo.gain() * 8388608.0), -8388608L, 8388607L);
+      const long step =
+          std::clamp(std::lrint(static_cast<double>(many[i]) * stereo.gain() * 8388608.0), -8388608L, 8388607L);
       ASSERT_EQ(out[2 * i], static_cast<int32_t>(step) * 256) << many[i] << " at " << level << " dBFS";
       ASSERT_EQ(out[2 * i + 1], out[2 * i]);
     }

@@ -47,20 +47,19 @@ TEST_P(ColourTags, StandardBySizeAndConvertedWithIt) {
   EXPECT_TRUE(Near(media.pictures[1].At(2, 2), FromHex(0x804020), 3)) << "background";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, ColourTags,
-    ::testing::Values(TagCase{"ntsc_mov", "a.mov", "ntsc", 486, "smpte170m", "smpte170m", "tv"},
-                      TagCase{"ntsc_mp4", "a.mp4", "ntsc", 486, "smpte170m", "smpte170m", "tv"},
-                      TagCase{"ntsc_mkv", "a.mkv", "ntsc", 486, "gbr", "smpte170m", "pc"},
-                      TagCase{"dv_mp4", "a.mp4", "720x480", 480, "smpte170m", "smpte170m", "tv"},
-                      // ProRes names BT.601's matrix by one code only.
-                      TagCase{"pal_mov", "a.mov", "pal", 576, "smpte170m", "bt470bg", "tv"},
-                      TagCase{"pal_mp4", "a.mp4", "pal", 576, "bt470bg", "bt470bg", "tv"},
-                      TagCase{"pal_mkv", "a.mkv", "pal", 576, "gbr", "bt470bg", "pc"},
-                      TagCase{"hd720_mov", "a.mov", "hd720", 720, "bt709", "bt709", "tv"},
-                      TagCase{"hd720_mp4", "a.mp4", "hd720", 720, "bt709", "bt709", "tv"},
-                      TagCase{"hd_mkv", "a.mkv", "hd", 1080, "gbr", "bt709", "pc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, ColourTags,
+                         ::testing::Values(TagCase{"ntsc_mov", "a.mov", "ntsc", 486, "smpte170m", "smpte170m", "tv"},
+                                           TagCase{"ntsc_mp4", "a.mp4", "ntsc", 486, "smpte170m", "smpte170m", "tv"},
+                                           TagCase{"ntsc_mkv", "a.mkv", "ntsc", 486, "gbr", "smpte170m", "pc"},
+                                           TagCase{"dv_mp4", "a.mp4", "720x480", 480, "smpte170m", "smpte170m", "tv"},
+                                           // ProRes names BT.601's matrix by one code only.
+                                           TagCase{"pal_mov", "a.mov", "pal", 576, "smpte170m", "bt470bg", "tv"},
+                                           TagCase{"pal_mp4", "a.mp4", "pal", 576, "bt470bg", "bt470bg", "tv"},
+                                           TagCase{"pal_mkv", "a.mkv", "pal", 576, "gbr", "bt470bg", "pc"},
+                                           TagCase{"hd720_mov", "a.mov", "hd720", 720, "bt709", "bt709", "tv"},
+                                           TagCase{"hd720_mp4", "a.mp4", "hd720", 720, "bt709", "bt709", "tv"},
+                                           TagCase{"hd_mkv", "a.mkv", "hd", 1080, "gbr", "bt709", "pc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,8 +111,7 @@ TEST_P(MatroskaRate, DefaultDurationOfOneFrame) {
   EXPECT_LE(std::llabs(duration * c.num - exactTimesNum), c.num) << "within a nanosecond of " << c.den << "/" << c.num;
   const std::string caps = CommandOutput("gst-launch-1.0 -v filesrc location='" + out +
                                          "' ! matroskademux name=d d.video_0 ! fakesink 2>&1");
-  EXPECT_NE(caps.find("framerate=(fraction)" + std::to_string(c.num) + "/" + std::to_string(c.den)),
-            std::string::npos)
+  EXPECT_NE(caps.find("framerate=(fraction)" + std::to_string(c.num) + "/" + std::to_string(c.den)), std::string::npos)
       << caps.substr(0, 2000);
 }
 
@@ -172,13 +170,16 @@ constexpr size_t Frame420(size_t width, size_t height) { return 6 + width * heig
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Y4mReaders,
-    ::testing::Values(Y4mCase{"ntsc", {"--size", "ntsc", "--rate", "29.97"},
+    ::testing::Values(Y4mCase{"ntsc",
+                              {"--size", "ntsc", "--rate", "29.97"},
                               "YUV4MPEG2 W720 H486 F30000:1001 Ip A10:11 C420jpeg XCOLORRANGE=LIMITED\n",
                               Frame420(720, 486)},
-                      Y4mCase{"hd720_29_97", {"--size", "hd720", "--rate", "29.97"},
+                      Y4mCase{"hd720_29_97",
+                              {"--size", "hd720", "--rate", "29.97"},
                               "YUV4MPEG2 W1280 H720 F30000:1001 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n",
                               Frame420(1280, 720)},
-                      Y4mCase{"uhd_59_94", {"--size", "uhd", "--rate", "59.94"},
+                      Y4mCase{"uhd_59_94",
+                              {"--size", "uhd", "--rate", "59.94"},
                               "YUV4MPEG2 W3840 H2160 F60000:1001 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n",
                               Frame420(3840, 2160)}),
     [](const auto& info) { return std::string(info.param.name); });

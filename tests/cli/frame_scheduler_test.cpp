@@ -109,8 +109,9 @@ TEST(FrameScheduler, AThreadThatCannotStartIsAFailure) {
     const rlimit limit{3, 3};
     if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(kCannotLimit);
     try {
-      RunFramesInOrder({100, 50, 100}, [] { return [](int64_t index) { return Tagged(index); }; },
-                       [](int64_t, PreparedPicture) {}, [] {});
+      RunFramesInOrder(
+          {100, 50, 100}, [] { return [](int64_t index) { return Tagged(index); }; }, [](int64_t, PreparedPicture) {},
+          [] {});
       _exit(kNoError);
     } catch (const Failure& failure) {
       const std::string message = failure.what();

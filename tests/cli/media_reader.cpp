@@ -53,10 +53,9 @@ Picture ToRgb(const AVFrame* frame) {
   picture.width = frame->width;
   picture.height = frame->height;
   picture.rgb.resize(static_cast<size_t>(frame->width) * frame->height * 3);
-  std::unique_ptr<SwsContext, SwsFree> scaler(
-      sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
-                     frame->height, AV_PIX_FMT_RGB24, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                     nullptr, nullptr));
+  std::unique_ptr<SwsContext, SwsFree> scaler(sws_getContext(
+      frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
+      AV_PIX_FMT_RGB24, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
   if (!(descriptor->flags & AV_PIX_FMT_FLAG_RGB)) {
     // The matrix the file names; untagged (Y4M), the one its size implies.
@@ -126,14 +125,15 @@ Media ReadMedia(const std::string& path, const std::vector<int64_t>& keepFrames)
     facts.profile = stream->codecpar->profile;
     facts.width = stream->codecpar->width;
     facts.height = stream->codecpar->height;
-    const AVRational sar = stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio
-                                                           : stream->codecpar->sample_aspect_ratio;
+    const AVRational sar =
+        stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio : stream->codecpar->sample_aspect_ratio;
     facts.aspectNum = sar.num;
     facts.aspectDen = sar.den;
     facts.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time * av_q2d(stream->time_base);
     const AVCodecParameters* par = stream->codecpar;
     facts.colourSpace = av_color_space_name(par->color_space) ? av_color_space_name(par->color_space) : "";
-    facts.primaries = av_color_primaries_name(par->color_primaries) ? av_color_primaries_name(par->color_primaries) : "";
+    facts.primaries =
+        av_color_primaries_name(par->color_primaries) ? av_color_primaries_name(par->color_primaries) : "";
     facts.transfer = av_color_transfer_name(par->color_trc) ? av_color_transfer_name(par->color_trc) : "";
     facts.colourRange = av_color_range_name(par->color_range) ? av_color_range_name(par->color_range) : "";
     facts.fieldOrder = par->field_order;
@@ -227,7 +227,9 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-Rgb FromHex(uint32_t rgb) { return {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)}; }
+Rgb FromHex(uint32_t rgb) {
+  return {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)};
+}
 
 PngPhysical ReadPngPhysical(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);

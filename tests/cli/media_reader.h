@@ -25,16 +25,16 @@ struct VideoFacts {
   int profile = -1;
   int width = 0;
   int height = 0;
-  int aspectNum = 0, aspectDen = 0;  // sample aspect ratio from the stream or codec parameters
-  int rateNum = 0, rateDen = 0;      // average frame rate
+  int aspectNum = 0, aspectDen = 0;                           // sample aspect ratio from the stream or codec parameters
+  int rateNum = 0, rateDen = 0;                               // average frame rate
   std::string colourSpace, primaries, transfer, colourRange;  // FFmpeg's names: "bt709", "smpte170m", "tv"
-  std::string timecode;              // the video stream's (a .mkv TIMECODE tag), first frame
-  bool timecodeTrack = false;        // a tmcd track (.mov, .mp4)
-  std::string trackTimecode;         // that track's first frame
-  int fieldOrder = 0;                // AVFieldOrder: 1 progressive, 0 unknown
-  int64_t frames = 0;                // decoded
-  double seconds = 0;                // end of the last frame: last pts + one frame
-  double startSeconds = -1;          // the stream's first timestamp
+  std::string timecode;                                       // the video stream's (a .mkv TIMECODE tag), first frame
+  bool timecodeTrack = false;                                 // a tmcd track (.mov, .mp4)
+  std::string trackTimecode;                                  // that track's first frame
+  int fieldOrder = 0;                                         // AVFieldOrder: 1 progressive, 0 unknown
+  int64_t frames = 0;                                         // decoded
+  double seconds = 0;                                         // end of the last frame: last pts + one frame
+  double startSeconds = -1;                                   // the stream's first timestamp
 };
 
 struct AudioFacts {
@@ -45,7 +45,7 @@ struct AudioFacts {
   std::string channelLayout;  // "stereo", "5.1"; empty when the file names none
   int bitsPerSample = 0;
   double startSeconds = -1;
-  std::vector<float> samples;  // channel 0, decoded
+  std::vector<float> samples;        // channel 0, decoded
   std::vector<double> channelPeaks;  // each channel's largest magnitude
 };
 

@@ -18,9 +18,9 @@ TEST(ParseSize, GoodValuesAndPresets) {
   };
   const Case cases[] = {
       {"1920x1080", {1920, 1080}, std::nullopt}, {"160X90", {160, 90}, std::nullopt},
-      {"hd", {1920, 1080}, PixelAspect{1, 1}},    {"UHD", {3840, 2160}, PixelAspect{1, 1}},
-      {"2k", {2048, 1080}, PixelAspect{1, 1}},    {"ntsc", {720, 486}, PixelAspect{10, 11}},
-      {"pal", {720, 576}, PixelAspect{12, 11}},   {"16384x2", {16384, 2}, std::nullopt},
+      {"hd", {1920, 1080}, PixelAspect{1, 1}},   {"UHD", {3840, 2160}, PixelAspect{1, 1}},
+      {"2k", {2048, 1080}, PixelAspect{1, 1}},   {"ntsc", {720, 486}, PixelAspect{10, 11}},
+      {"pal", {720, 576}, PixelAspect{12, 11}},  {"16384x2", {16384, 2}, std::nullopt},
   };
   for (const Case& c : cases) {
     const SizePreset parsed = ParseSize(c.text);
@@ -30,8 +30,8 @@ TEST(ParseSize, GoodValuesAndPresets) {
 }
 
 TEST(ParseSize, BadValues) {
-  for (const char* text : {"", "1920", "1920x", "x1080", "1920x1080x3", "-1920x1080", "1x90", "16385x90", "axb",
-                           "1920 x1080", "vga"})
+  for (const char* text :
+       {"", "1920", "1920x", "x1080", "1920x1080x3", "-1920x1080", "1x90", "16385x90", "axb", "1920 x1080", "vga"})
     EXPECT_THROW(ParseSize(text), UsageError) << text;
 }
 
@@ -41,17 +41,28 @@ TEST(ParseRate, NamedDecimalAndFraction) {
     FrameRate rate;
   };
   const Case cases[] = {
-      {"23.976", {24000, 1001}}, {"24", {24, 1}},    {"25", {25, 1}},       {"29.97", {30000, 1001}},
-      {"30", {30, 1}},           {"50", {50, 1}},    {"59.94", {60000, 1001}}, {"60", {60, 1}},
-      {"30000/1001", {30000, 1001}}, {"48/2", {24, 1}}, {"12.5", {25, 2}},   {"25.0", {25, 1}},
-      {"29.970", {30000, 1001}}, {"23.9760", {24000, 1001}}, {"60.00", {60, 1}},
+      {"23.976", {24000, 1001}},
+      {"24", {24, 1}},
+      {"25", {25, 1}},
+      {"29.97", {30000, 1001}},
+      {"30", {30, 1}},
+      {"50", {50, 1}},
+      {"59.94", {60000, 1001}},
+      {"60", {60, 1}},
+      {"30000/1001", {30000, 1001}},
+      {"48/2", {24, 1}},
+      {"12.5", {25, 2}},
+      {"25.0", {25, 1}},
+      {"29.970", {30000, 1001}},
+      {"23.9760", {24000, 1001}},
+      {"60.00", {60, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRate(c.text), c.rate) << c.text;
 }
 
 TEST(ParseRate, BadValues) {
-  for (const char* text : {"", "0", "-24", "0/1", "24/0", "abc", "24fps", "1/2", "1001/1", "24/", "/24", "2.", ".",
-                           "300000000/1"})
+  for (const char* text :
+       {"", "0", "-24", "0/1", "24/0", "abc", "24fps", "1/2", "1001/1", "24/", "/24", "2.", ".", "300000000/1"})
     EXPECT_THROW(ParseRate(text), UsageError) << text;
 }
 
@@ -71,12 +82,13 @@ TEST(PixelAspectForDisplay, FromTheFrameSize) {
     FrameSize size;
     PixelAspect pixel;
   };
-  for (const Case& c : {Case{{4, 3}, {720, 480}, {8, 9}}, Case{{16, 9}, {720, 480}, {32, 27}},
-                        Case{{4, 3}, {720, 576}, {16, 15}}, Case{{16, 9}, {720, 576}, {64, 45}},
-                        Case{{4, 3}, {720, 486}, {9, 10}}, Case{{16, 9}, {1920, 1080}, {1, 1}},
-                        Case{{16, 9}, {1440, 1080}, {4, 3}}, Case{{1, 1}, {3, 2}, {2, 3}}}) {
+  for (const Case& c :
+       {Case{{4, 3}, {720, 480}, {8, 9}}, Case{{16, 9}, {720, 480}, {32, 27}}, Case{{4, 3}, {720, 576}, {16, 15}},
+        Case{{16, 9}, {720, 576}, {64, 45}}, Case{{4, 3}, {720, 486}, {9, 10}}, Case{{16, 9}, {1920, 1080}, {1, 1}},
+        Case{{16, 9}, {1440, 1080}, {4, 3}}, Case{{1, 1}, {3, 2}, {2, 3}}}) {
     EXPECT_EQ(PixelAspectForDisplay(c.display, c.size), c.pixel) << c.display.num << ":" << c.display.den;
-    EXPECT_EQ(int64_t{c.pixel.num} * c.size.width * c.display.den, int64_t{c.pixel.den} * c.size.height * c.display.num);
+    EXPECT_EQ(int64_t{c.pixel.num} * c.size.width * c.display.den,
+              int64_t{c.pixel.den} * c.size.height * c.display.num);
   }
   EXPECT_THROW(PixelAspectForDisplay({65535, 65521}, {16383, 16381}), UsageError);
 }
@@ -117,7 +129,8 @@ TEST(ParseOthers, SwitchesRatesThreadsFrames) {
   EXPECT_FALSE(ParseSwitch("x", "0"));
   EXPECT_THROW(ParseSwitch("x", "maybe"), UsageError);
   EXPECT_EQ(ParseSampleRate("44100"), 44100);
-  for (const char* text : {"0", "7999", "384001", "48k", "48000.0"}) EXPECT_THROW(ParseSampleRate(text), UsageError) << text;
+  for (const char* text : {"0", "7999", "384001", "48k", "48000.0"})
+    EXPECT_THROW(ParseSampleRate(text), UsageError) << text;
   EXPECT_EQ(ParseThreads("8"), 8);
   EXPECT_THROW(ParseThreads("0"), UsageError);
   EXPECT_EQ(ParseFrameIndex("0"), 0);
@@ -238,13 +251,16 @@ TEST(Encoders, MissingEncoderIsNamed) {
   } catch (const Failure& error) {
     EXPECT_STREQ(error.what(), "this FFmpeg has no no_such_encoder encoder, needed for testing");
   }
-  for (const char* name : {"prores", "prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
+  for (const char* name :
+       {"prores", "prores_ks", "libx264", "aac", "ffv1", "flac", "pcm_s24le", "png", "wrapped_avframe"})
     EXPECT_NE(RequireEncoder(name, "testing"), nullptr) << name;
 }
 
 TEST(ProgressLine, FramesRateAndTimeLeft) {
-  EXPECT_EQ(ProgressLine(50, 200, "frames", 2.0), " 25% [#######---------------------] 50/200 frames  25.0 fps  0:06 left");
-  EXPECT_EQ(ProgressLine(0, 200, "frames", 0.0), "  0% [----------------------------] 0/200 frames  0.0 fps  --:-- left");
+  EXPECT_EQ(ProgressLine(50, 200, "frames", 2.0),
+            " 25% [#######---------------------] 50/200 frames  25.0 fps  0:06 left");
+  EXPECT_EQ(ProgressLine(0, 200, "frames", 0.0),
+            "  0% [----------------------------] 0/200 frames  0.0 fps  --:-- left");
   EXPECT_EQ(ProgressLine(200, 200, "frames", 4.0).substr(0, 35), "100% [############################]");
 }
 

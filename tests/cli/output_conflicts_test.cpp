@@ -24,18 +24,14 @@ TEST(OutputWrites, EverySpellingOfTheOutputAndEveryFrameOfAPattern) {
     bool writes;
   };
   const Case cases[] = {
-      {dir + "/kept.mov", dir + "/kept.mov", true},
-      {dir + "/kept.mov", dir + "/f/../kept.mov", true},
-      {dir + "/new.mov", dir + "/./new.mov", true},
-      {dir + "/new.mov", dir + "/new.mov.settings", false},
-      {dir + "/f/%04d.png", dir + "/f/0007.png", true},
-      {dir + "/f/%04d.png", dir + "/f/12345.png", true},
-      {dir + "/f/%04d.png", dir + "/f/00a7.png", false},
-      {dir + "/f/%04d.png", dir + "/f/0007.png.bak", false},
-      {dir + "/f/%04d.png", dir + "/0007.png", false},
-      {"-", dir + "/-", false},
+      {dir + "/kept.mov", dir + "/kept.mov", true},      {dir + "/kept.mov", dir + "/f/../kept.mov", true},
+      {dir + "/new.mov", dir + "/./new.mov", true},      {dir + "/new.mov", dir + "/new.mov.settings", false},
+      {dir + "/f/%04d.png", dir + "/f/0007.png", true},  {dir + "/f/%04d.png", dir + "/f/12345.png", true},
+      {dir + "/f/%04d.png", dir + "/f/00a7.png", false}, {dir + "/f/%04d.png", dir + "/f/0007.png.bak", false},
+      {dir + "/f/%04d.png", dir + "/0007.png", false},   {"-", dir + "/-", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(OutputWrites(ClassifyOutput(c.output), c.path), c.writes) << c.output << " / " << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(OutputWrites(ClassifyOutput(c.output), c.path), c.writes) << c.output << " / " << c.path;
   fs::remove_all(folder);
 }
 
@@ -45,9 +41,9 @@ TEST(FfmpegKeepsPixelAspect, FromOneOverTheWidthToTheHeight) {
     bool kept;
   };
   const FrameSize size{640, 360};
-  const Case cases[] = {{{1, 1}, true},     {{10, 11}, true},  {{360, 1}, true},  {{720, 2}, true},
-                        {{361, 1}, false},  {{721, 2}, false}, {{1000, 1}, false}, {{1, 640}, true},
-                        {{2, 1280}, true},  {{1, 641}, false}, {{65535, 1}, false}, {{1, 65535}, false}};
+  const Case cases[] = {{{1, 1}, true},    {{10, 11}, true},  {{360, 1}, true},    {{720, 2}, true},
+                        {{361, 1}, false}, {{721, 2}, false}, {{1000, 1}, false},  {{1, 640}, true},
+                        {{2, 1280}, true}, {{1, 641}, false}, {{65535, 1}, false}, {{1, 65535}, false}};
   for (const Case& c : cases)
     EXPECT_EQ(FfmpegKeepsPixelAspect(size, c.aspect), c.kept) << c.aspect.num << ":" << c.aspect.den;
 }
@@ -67,7 +63,8 @@ TEST(RefuseDroppedPixelAspect, OnlyForFormatsThatWouldDropIt) {
     }
   }
   // PNG's pHYs holds any aspect; a sound file and raw frames hold none.
-  for (const char* output : {"f/%04d.png", "a.wav"}) EXPECT_NO_THROW(RefuseDroppedPixelAspect(ClassifyOutput(output), format));
+  for (const char* output : {"f/%04d.png", "a.wav"})
+    EXPECT_NO_THROW(RefuseDroppedPixelAspect(ClassifyOutput(output), format));
   EXPECT_NO_THROW(RefuseDroppedPixelAspect(ClassifyOutput("a.bgrx", true), format));
 }
 

@@ -13,10 +13,16 @@ TEST(ClassifyOutput, KindsByExtension) {
     OutputKind kind;
   };
   const Case cases[] = {
-      {"a.mov", OutputKind::kMov},        {"dir/A.MOV", OutputKind::kMov},  {"a.mp4", OutputKind::kMp4},
-      {"a.mkv", OutputKind::kMkv},        {"a.wav", OutputKind::kWav},      {"a.y4m", OutputKind::kY4mFile},
-      {"-", OutputKind::kY4mStdout},      {"f/%04d.png", OutputKind::kPngSequence},
-      {"f/x%d.PNG", OutputKind::kPngSequence}, {"my.dir/a.mkv", OutputKind::kMkv},
+      {"a.mov", OutputKind::kMov},
+      {"dir/A.MOV", OutputKind::kMov},
+      {"a.mp4", OutputKind::kMp4},
+      {"a.mkv", OutputKind::kMkv},
+      {"a.wav", OutputKind::kWav},
+      {"a.y4m", OutputKind::kY4mFile},
+      {"-", OutputKind::kY4mStdout},
+      {"f/%04d.png", OutputKind::kPngSequence},
+      {"f/x%d.PNG", OutputKind::kPngSequence},
+      {"my.dir/a.mkv", OutputKind::kMkv},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyOutput(c.name).kind, c.kind) << c.name;
   EXPECT_TRUE(ClassifyOutput("a.mov").hasAudio());

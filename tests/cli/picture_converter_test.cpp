@@ -23,8 +23,8 @@ using strobane_cli::YuvLoops;
 using strobane_cli::YuvMatrix;
 using strobane_cli::YuvPlanes;
 using strobane_host_common::FrameSize;
-using strobane_host_common::PixelAspect;
 using strobane_host_common::NewTPixFrame;
+using strobane_host_common::PixelAspect;
 
 struct Exact {
   double y, u, v;  // 8-bit codes
@@ -71,7 +71,8 @@ TEST_P(YuvPictures, EveryCodeWithinOneOfTheExactValue) {
   const LayoutCase& c = GetParam();
   std::mt19937 random(7);
   // Widths across whole vector steps, with and without a remainder.
-  for (const FrameSize size : {FrameSize{64, 36}, FrameSize{100, 5}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
+  for (const FrameSize size :
+       {FrameSize{64, 36}, FrameSize{100, 5}, FrameSize{33, 7}, FrameSize{2, 2}, FrameSize{1, 1}}) {
     const TPixReference frame = NewTPixFrame(size, PixelAspect{1, 1});
     std::vector<Rgb8> pixels;
     for (int y = 0; y < size.height; ++y) {
@@ -119,14 +120,13 @@ TEST_P(YuvPictures, EveryCodeWithinOneOfTheExactValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, YuvPictures,
-                         ::testing::Values(LayoutCase{"yuv420p_bt709", AV_PIX_FMT_YUV420P, YuvMatrix::kBt709, 1, 1, 1},
-                                           LayoutCase{"yuv420p_bt601", AV_PIX_FMT_YUV420P, YuvMatrix::kBt601, 1, 1, 1},
-                                           LayoutCase{"yuv422p10_bt709", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt709, 1,
-                                                      0, 4},
-                                           LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1,
-                                                      0, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, YuvPictures,
+    ::testing::Values(LayoutCase{"yuv420p_bt709", AV_PIX_FMT_YUV420P, YuvMatrix::kBt709, 1, 1, 1},
+                      LayoutCase{"yuv420p_bt601", AV_PIX_FMT_YUV420P, YuvMatrix::kBt601, 1, 1, 1},
+                      LayoutCase{"yuv422p10_bt709", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt709, 1, 0, 4},
+                      LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1, 0, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every build of the loops the processor has gives the portable loops'
 // codes, byte for byte, whatever the width's remainder past the vector steps.
@@ -151,9 +151,10 @@ TEST(YuvConversion, VectorLoopsGiveThePortableCodes) {
               std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes)};
           const YuvConversion conversion(size.width, size.height, matrix, layout, loops);
           *name = conversion.loopsName();
-          conversion.Convert(top, -rowbytes,
-                             YuvPlanes{{planes[0].data(), planes[1].data(), planes[2].data()},
-                                       {size.width * sampleBytes, chromaWidth * sampleBytes, chromaWidth * sampleBytes}});
+          conversion.Convert(
+              top, -rowbytes,
+              YuvPlanes{{planes[0].data(), planes[1].data(), planes[2].data()},
+                        {size.width * sampleBytes, chromaWidth * sampleBytes, chromaWidth * sampleBytes}});
           return std::vector<std::vector<uint8_t>>(std::begin(planes), std::end(planes));
         };
         std::string portableName, name;

@@ -12,12 +12,12 @@ namespace host_test {
 namespace {
 
 constexpr uint32_t kWipe = 0x3366CC;
-constexpr int64_t kFrames = 275;  // 11 s at 25 fps
+constexpr int64_t kFrames = 275;    // 11 s at 25 fps
 constexpr int64_t kWipeFrame = 38;  // 1.52 s: a plain wipe-coloured frame
 
 struct FormatCase {
   const char* name;
-  const char* output;  // file name in the scratch folder; "-" for standard output
+  const char* output;      // file name in the scratch folder; "-" for standard output
   const char* videoCodec;  // null: no picture
   const char* pixelFormat;
   const char* audioCodec;  // null: no sound
@@ -32,10 +32,9 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
   ScratchFolder folder(std::string("format-") + c.name);
   const bool toStdout = std::string(c.output) == "-";
   const std::string out = toStdout ? folder.File("stdout.y4m") : folder.File(c.output);
-  const CommandResult result =
-      RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25", "--pixel-aspect", "10:11", "--wipe",
-                   "#3366CC", "--threads", "3"},
-                  toStdout ? out : std::string());
+  const CommandResult result = RunStrobane({"render", toStdout ? "-" : out, "--size", "160x90", "--rate", "25",
+                                            "--pixel-aspect", "10:11", "--wipe", "#3366CC", "--threads", "3"},
+                                           toStdout ? out : std::string());
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "") << "not a terminal: no progress bar";
 
@@ -91,16 +90,15 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, RenderFormat,
-    ::testing::Values(FormatCase{"mov", "leader.mov", "prores", "yuv422p10le", "pcm_s24le", 3, 0},
-                      FormatCase{"mp4", "leader.mp4", "h264", "yuv420p", "aac", 4, 64},
-                      FormatCase{"mkv", "leader.mkv", "ffv1", "bgr0", "flac", 0, 0},
-                      FormatCase{"wav", "leader.wav", nullptr, nullptr, "pcm_s24le", 0, 0},
-                      FormatCase{"y4m", "leader.y4m", "rawvideo", "yuv420p", nullptr, 3, 0},
-                      FormatCase{"stdout", "-", "rawvideo", "yuv420p", nullptr, 3, 0},
-                      FormatCase{"png", "%04d.png", "png", "rgb24", nullptr, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, RenderFormat,
+                         ::testing::Values(FormatCase{"mov", "leader.mov", "prores", "yuv422p10le", "pcm_s24le", 3, 0},
+                                           FormatCase{"mp4", "leader.mp4", "h264", "yuv420p", "aac", 4, 64},
+                                           FormatCase{"mkv", "leader.mkv", "ffv1", "bgr0", "flac", 0, 0},
+                                           FormatCase{"wav", "leader.wav", nullptr, nullptr, "pcm_s24le", 0, 0},
+                                           FormatCase{"y4m", "leader.y4m", "rawvideo", "yuv420p", nullptr, 3, 0},
+                                           FormatCase{"stdout", "-", "rawvideo", "yuv420p", nullptr, 3, 0},
+                                           FormatCase{"png", "%04d.png", "png", "rgb24", nullptr, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BlipCase {
   std::vector<std::string> switches;
@@ -149,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, CueBlipSwitches,
 
 TEST(Progress, BarOnATerminalOnly) {
   ScratchFolder folder("progress");
-  const CommandResult shown = RunStrobaneOnTerminal({"render", folder.File("a.mov"), "--size", "160x90", "--threads", "1"});
+  const CommandResult shown =
+      RunStrobaneOnTerminal({"render", folder.File("a.mov"), "--size", "160x90", "--threads", "1"});
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_NE(shown.err.find("\r"), std::string::npos) << "redrawn in place";
   EXPECT_NE(shown.err.find("/264 frames"), std::string::npos) << shown.err;
@@ -174,8 +173,8 @@ TEST(RenderFormat, ManyThreads) {
 
 // Both of FFmpeg's ProRes encoders write 422 HQ; the default is the fast one.
 TEST(RenderFormat, ProResIsTheHqProfileFromEitherEncoder) {
-  for (const std::vector<std::string>& choice : std::vector<std::vector<std::string>>{
-           {}, {"--prores-encoder", "prores"}, {"--prores-encoder=prores_ks"}}) {
+  for (const std::vector<std::string>& choice :
+       std::vector<std::vector<std::string>>{{}, {"--prores-encoder", "prores"}, {"--prores-encoder=prores_ks"}}) {
     ScratchFolder folder("prores-profile");
     const std::string out = folder.File("leader.mov");
     std::vector<std::string> args = {"render", out, "--size", "64x36", "--quiet", "--wipe", "#3366CC"};

@@ -36,9 +36,9 @@ TEST_P(RenderAtRate, FramesDurationPicturesAndBlip) {
   ScratchFolder folder(std::string("rate-") + c.rate + (c.realTime ? "-real" : "") + "-" +
                        std::to_string(c.sampleRate));
   const std::string out = folder.File("leader.mkv");
-  std::vector<std::string> args = {"render", out, "--size", "160x90", "--rate", c.rate, "--sample-rate",
-                                   std::to_string(c.sampleRate), "--wipe", "#3366CC", "--background", "#804020",
-                                   "--quiet"};
+  std::vector<std::string> args = {
+      "render", out,       "--size",       "160x90",  "--rate", c.rate, "--sample-rate", std::to_string(c.sampleRate),
+      "--wipe", "#3366CC", "--background", "#804020", "--quiet"};
   if (c.realTime) args.push_back("--real-time");
   const CommandResult result = RunStrobane(args);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -73,8 +73,7 @@ TEST_P(RenderAtRate, FramesDurationPicturesAndBlip) {
   EXPECT_EQ(FirstAbove(media.audio.samples, 0.0f), c.blipStart + 1);
   EXPECT_EQ(LastAbove(media.audio.samples, 0.0f), c.blipStart + c.blipLength - 1);
   const int64_t middle = c.blipStart + c.blipLength / 2;
-  EXPECT_NEAR(media.audio.samples[middle], std::sin((middle - c.blipStart) * 2 * M_PI * c.blipHz / c.sampleRate),
-              1e-5);
+  EXPECT_NEAR(media.audio.samples[middle], std::sin((middle - c.blipStart) * 2 * M_PI * c.blipHz / c.sampleRate), 1e-5);
 
   if (c.realTime) return;
   // Timecode seconds: the 2 starts on a frame, the blip on that frame's
@@ -105,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"60", false, 48000, 60, 1, 60, 1, 660, 432000, 2400, 528000, 1000},
                       RateCase{"12/1", false, 48000, 12, 1, 12, 1, 132, 432000, 2400, 528000, 1000},
                       // 44144.1 Hz: seconds of 44144 samples, 11 seconds trunc(44144.1f × 11).
-                      RateCase{"29.97", false, 44100, 30, 1, 30000, 1001, 330, 397296, 2205, 485585, 44100000.0 / 44144.1},
+                      RateCase{"29.97", false, 44100, 30, 1, 30000, 1001, 330, 397296, 2205, 485585,
+                               44100000.0 / 44144.1},
                       RateCase{"23.976", false, 96000, 24, 1, 24000, 1001, 264, 864864, 4803, 1057056, k999},
                       // 11 real seconds: one frame more, the blip at 9.000 s.
                       RateCase{"23.976", true, 48000, 24000, 1001, 24000, 1001, 265, 432000, 2400, 528000, 1000},
@@ -146,8 +146,8 @@ TEST(RenderAtNtscRates, TheTwoIsOnItsFrame) {
 TEST(RenderFrames, MatchStillsOfTheSameFrames) {
   ScratchFolder folder("render-vs-still");
   const std::string movie = folder.File("leader.mkv");
-  const std::vector<std::string> look = {"--size", "160x90", "--rate", "30", "--wipe", "#3366CC", "--background",
-                                         "#804020"};
+  const std::vector<std::string> look = {"--size", "160x90",  "--rate",       "30",
+                                         "--wipe", "#3366CC", "--background", "#804020"};
   std::vector<std::string> args = {"render", movie, "--threads", "8"};
   args.insert(args.end(), look.begin(), look.end());
   ASSERT_EQ(RunStrobane(args).exitCode, 0);

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RepeatedFrames, PngSequenceFilesAreTheSame) {
   ScratchFolder reused("reuse-png-on"), every("reuse-png-off");
   for (const auto& [folder, reuse] : {std::pair{&reused, "--reuse"}, std::pair{&every, "--no-reuse"}}) {
-    const CommandResult result = RunStrobane({"render", folder->File("%04d.png"), "--size", "64x36", "--threads", "3", reuse});
+    const CommandResult result =
+        RunStrobane({"render", folder->File("%04d.png"), "--size", "64x36", "--threads", "3", reuse});
     ASSERT_EQ(result.exitCode, 0) << result.err;
   }
   ASSERT_EQ(reused.Entries().size(), static_cast<size_t>(kFrames));

@@ -26,8 +26,8 @@ TEST_P(SoundChannels, LayoutAndPeakOnEveryChannel) {
   const ChannelCase& c = GetParam();
   ScratchFolder folder("channels");
   const std::string out = folder.File(c.output);
-  const CommandResult result = RunStrobane({"render", out, "--size", "64x36", "--channels",
-                                            std::to_string(c.channels), "--level", c.level});
+  const CommandResult result =
+      RunStrobane({"render", out, "--size", "64x36", "--channels", std::to_string(c.channels), "--level", c.level});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const Media media = ReadMedia(out);
   ASSERT_TRUE(media.audio.present);
@@ -47,24 +47,23 @@ TEST_P(SoundChannels, LayoutAndPeakOnEveryChannel) {
   if (!std::string(c.output).ends_with(".mp4")) EXPECT_EQ(FirstAbove(media.audio.samples, 0.0f), 432001);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, SoundChannels,
-    ::testing::Values(ChannelCase{"a.wav", 1, "mono", "-20", -20.0, 0.05},
-                      ChannelCase{"a.wav", 2, "stereo", "-20", -20.0, 0.05},
-                      ChannelCase{"a.wav", 6, "5.1", "-20", -20.0, 0.05},
-                      ChannelCase{"a.wav", 8, "7.1", "-18.5", -18.5, 0.05},
-                      ChannelCase{"a.mov", 2, "stereo", "-20", -20.0, 0.05},
-                      ChannelCase{"a.mov", 6, "5.1", "-20", -20.0, 0.05},
-                      ChannelCase{"a.mkv", 2, "stereo", "-20", -20.0, 0.05},
-                      ChannelCase{"a.mkv", 8, "7.1", "-20", -20.0, 0.05},
-                      ChannelCase{"a.mkv", 3, "2.1", "0", 0.0, 0.05},
-                      ChannelCase{"a.mp4", 2, "stereo", "-20", -20.0, 0.5},
-                      ChannelCase{"a.mp4", 6, "5.1", "-20", -20.0, 0.5}),
-    [](const auto& info) {
-      std::string name = info.param.output;
-      name = name.substr(2) + "_" + std::to_string(info.param.channels) + "ch";
-      return name + (info.param.peakDb == 0 ? "_full_scale" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Outputs, SoundChannels,
+                         ::testing::Values(ChannelCase{"a.wav", 1, "mono", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.wav", 2, "stereo", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.wav", 6, "5.1", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.wav", 8, "7.1", "-18.5", -18.5, 0.05},
+                                           ChannelCase{"a.mov", 2, "stereo", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.mov", 6, "5.1", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.mkv", 2, "stereo", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.mkv", 8, "7.1", "-20", -20.0, 0.05},
+                                           ChannelCase{"a.mkv", 3, "2.1", "0", 0.0, 0.05},
+                                           ChannelCase{"a.mp4", 2, "stereo", "-20", -20.0, 0.5},
+                                           ChannelCase{"a.mp4", 6, "5.1", "-20", -20.0, 0.5}),
+                         [](const auto& info) {
+                           std::string name = info.param.output;
+                           name = name.substr(2) + "_" + std::to_string(info.param.channels) + "ch";
+                           return name + (info.param.peakDb == 0 ? "_full_scale" : "");
+                         });
 
 TEST(SoundLevel, FullScaleIsTheModulesOwnPeakUnclipped) {
   ScratchFolder folder("level-full");
@@ -85,10 +84,10 @@ struct RefusedCase {
 TEST(SoundOptions, Refused) {
   ScratchFolder folder("sound-refused");
   for (const RefusedCase& c :
-       {RefusedCase{{"--level", "3"}, "bad level '3': expected the blip's peak in dBFS, from -100 to 0 (0 is full "
-                                      "scale; more would clip)"},
-        RefusedCase{{"--level", "-101"}, "bad level '-101'"},
-        RefusedCase{{"--level", "loud"}, "bad level 'loud'"},
+       {RefusedCase{{"--level", "3"},
+                    "bad level '3': expected the blip's peak in dBFS, from -100 to 0 (0 is full "
+                    "scale; more would clip)"},
+        RefusedCase{{"--level", "-101"}, "bad level '-101'"}, RefusedCase{{"--level", "loud"}, "bad level 'loud'"},
         RefusedCase{{"--channels", "0"}, "bad channel count '0': expected 1 to 8"},
         RefusedCase{{"--channels", "9"}, "bad channel count '9': expected 1 to 8"}}) {
     std::vector<std::string> args = {"render", folder.File("a.wav")};

@@ -25,8 +25,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 TEST(Still, SweepAtSevenPointSix) {
   const std::string out = KeptOutputFolder() + "/still-7.6.png";
   std::filesystem::remove(out);
-  const CommandResult result = RunStrobane({"still", out, "--time", "7.6", "--size", "480x270", "--wipe", "#3366CC",
-                                            "--background", "#E0C080"});
+  const CommandResult result =
+      RunStrobane({"still", out, "--time", "7.6", "--size", "480x270", "--wipe", "#3366CC", "--background", "#E0C080"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const Media media = ReadMedia(out, {0});
   ASSERT_EQ(media.video.frames, 1);
@@ -47,8 +47,8 @@ TEST(Still, FrameNumberAndPixelAspect) {
   ScratchFolder folder("still-frame");
   const std::string out = folder.File("frame.png");
   // Frame 45 at 30 fps is 1.5 s: a plain wipe-coloured frame.
-  const CommandResult result = RunStrobane({"still", out, "--frame", "45", "--rate", "30", "--size", "ntsc",
-                                            "--wipe", "#102030"});
+  const CommandResult result =
+      RunStrobane({"still", out, "--frame", "45", "--rate", "30", "--size", "ntsc", "--wipe", "#102030"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const Media media = ReadMedia(out, {0});
   EXPECT_EQ(media.video.width, 720);
@@ -71,7 +71,8 @@ class StillAspect : public ::testing::TestWithParam<AspectCase> {};
 TEST_P(StillAspect, WrittenAsThePngFormatDefinesIt) {
   ScratchFolder folder("still-aspect");
   const std::string out = folder.File("frame.png");
-  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--pixel-aspect", GetParam().aspect}).exitCode, 0);
+  ASSERT_EQ(RunStrobane({"still", out, "--time", "2", "--size", "64x36", "--pixel-aspect", GetParam().aspect}).exitCode,
+            0);
   const PngPhysical physical = ReadPngPhysical(out);
   ASSERT_TRUE(physical.present);
   EXPECT_EQ(physical.across, GetParam().across);
@@ -102,18 +103,19 @@ TEST_P(Info, DescribesTheClip) {
   args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
   const CommandResult result = RunStrobane(args);
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  for (const std::string& line : GetParam().lines) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  for (const std::string& line : GetParam().lines)
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Info,
     ::testing::Values(
         InfoCase{{},
-                 {"file type:     LEAD", "pixel format:  bgrx", "1920x1080, pixel aspect 1:1",
-                  "frame rate:    24 fps", "clip time:     real seconds",
-                  "time scale 24, sample size 1, sample rate 48000", "264 time units, 264 frames",
-                  "528000 samples at 48000 Hz", "wipe:              #A0A0A0", "background:        #DADADA",
-                  "target:            #F0F0F0", "cue-blip-on-2:     on", "cue-blip-all:      off"}},
+                 {"file type:     LEAD", "pixel format:  bgrx", "1920x1080, pixel aspect 1:1", "frame rate:    24 fps",
+                  "clip time:     real seconds", "time scale 24, sample size 1, sample rate 48000",
+                  "264 time units, 264 frames", "528000 samples at 48000 Hz", "wipe:              #A0A0A0",
+                  "background:        #DADADA", "target:            #F0F0F0", "cue-blip-on-2:     on",
+                  "cue-blip-all:      off"}},
         // Timecode seconds: described at 30 fps, sound made 0.1 % fast.
         InfoCase{{"--rate", "29.97", "--sample-rate", "44100", "--size", "pal"},
                  {"720x576, pixel aspect 12:11", "frame rate:    29.97 fps",
@@ -134,7 +136,7 @@ TEST(SettingsFile, SavedRecordIsTheModulesLayoutAndLoadsBack) {
   ASSERT_EQ(RunStrobane({"info", "--wipe", "#112233", "--cue-blip-all", "--save-settings", saved}).exitCode, 0);
   const std::vector<uint8_t> bytes = ReadBytes(saved);
   const std::vector<uint8_t> expected = {0x11, 0x22, 0x33, 0, 0xDA, 0xDA, 0xDA, 0, 0, 0, 0, 0,
-                                         0xF0, 0xF0, 0xF0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+                                         0xF0, 0xF0, 0xF0, 0, 0,    0,    0,    0, 1, 1, 1, 1};
   EXPECT_EQ(bytes, expected);
 
   const CommandResult loaded = RunStrobane({"info", "--settings", saved, "--background", "#000001"});

@@ -58,19 +58,35 @@ INSTANTIATE_TEST_SUITE_P(
         TimecodeCase{"mp4_25", "a.mp4", {"--rate", "25"}, 25, 1, 275, "00:59:49:00", "01:00:00:00"},
         TimecodeCase{"mkv_25", "a.mkv", {"--rate", "25"}, 25, 1, 275, "00:59:49:00", "01:00:00:00"},
         TimecodeCase{"mov_29_97_df", "a.mov", {"--rate", "29.97"}, 30000, 1001, 330, "00:59:49;00", "01:00:00;00"},
-        TimecodeCase{"mkv_29_97_ndf", "a.mkv", {"--rate", "29.97", "--non-drop-frame"}, 30000, 1001, 330,
-                     "00:59:49:00", "01:00:00:00"},
+        TimecodeCase{"mkv_29_97_ndf",
+                     "a.mkv",
+                     {"--rate", "29.97", "--non-drop-frame"},
+                     30000,
+                     1001,
+                     330,
+                     "00:59:49:00",
+                     "01:00:00:00"},
         TimecodeCase{"mp4_59_94_df", "a.mp4", {"--rate", "59.94"}, 60000, 1001, 660, "00:59:49;00", "01:00:00;00"},
         // 11 real seconds at 29.97: one frame more, one label earlier.
-        TimecodeCase{"mov_29_97_real_time", "a.mov", {"--rate", "29.97", "--real-time"}, 30000, 1001, 331,
-                     "00:59:48;29", "01:00:00;00"},
+        TimecodeCase{"mov_29_97_real_time",
+                     "a.mov",
+                     {"--rate", "29.97", "--real-time"},
+                     30000,
+                     1001,
+                     331,
+                     "00:59:48;29",
+                     "01:00:00;00"},
         // Given: counting crosses a minute that drops labels 00 and 01.
-        TimecodeCase{"mov_29_97_given", "a.mov", {"--rate", "29.97", "--timecode", "00:00:59;20"}, 30000, 1001, 330,
-                     "00:00:59;20", "00:01:10;22"},
-        TimecodeCase{"mkv_24_given", "a.mkv", {"--timecode", "10:00:00:00"}, 24, 1, 264, "10:00:00:00",
-                     "10:00:11:00"},
-        TimecodeCase{"mov_24_wraps", "a.mov", {"--timecode", "23:59:55:00"}, 24, 1, 264, "23:59:55:00",
-                     "00:00:06:00"}),
+        TimecodeCase{"mov_29_97_given",
+                     "a.mov",
+                     {"--rate", "29.97", "--timecode", "00:00:59;20"},
+                     30000,
+                     1001,
+                     330,
+                     "00:00:59;20",
+                     "00:01:10;22"},
+        TimecodeCase{"mkv_24_given", "a.mkv", {"--timecode", "10:00:00:00"}, 24, 1, 264, "10:00:00:00", "10:00:11:00"},
+        TimecodeCase{"mov_24_wraps", "a.mov", {"--timecode", "23:59:55:00"}, 24, 1, 264, "23:59:55:00", "00:00:06:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimecodeInfo, ShowsFirstLastAndAfter) {
@@ -88,16 +104,16 @@ struct BadTimecode {
 };
 
 TEST(TimecodeOptions, Refused) {
-  for (const BadTimecode& c : {
-           BadTimecode{{"--timecode", "1:00:00:00"}, "bad timecode '1:00:00:00': expected HH:MM:SS:FF"},
-           BadTimecode{{"--timecode", "01:00:00:24"}, "frames 00 to 23 at 24 frames a second"},
-           BadTimecode{{"--timecode", "24:00:00:00"}, "hours 00 to 23"},
-           BadTimecode{{"--timecode", "01:00:00;00"}, "drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps"},
-           BadTimecode{{"--rate", "29.97", "--non-drop-frame", "--timecode", "01:00:00;00"},
-                       "is drop-frame (';'), but --non-drop-frame was given"},
-           BadTimecode{{"--rate", "29.97", "--timecode", "00:01:00;01"},
-                       "does not exist in drop-frame counting: frames 00 to 01 are skipped"},
-           BadTimecode{{"--rate", "59.94", "--timecode", "00:01:00;03"}, "frames 00 to 03 are skipped"}}) {
+  for (const BadTimecode& c :
+       {BadTimecode{{"--timecode", "1:00:00:00"}, "bad timecode '1:00:00:00': expected HH:MM:SS:FF"},
+        BadTimecode{{"--timecode", "01:00:00:24"}, "frames 00 to 23 at 24 frames a second"},
+        BadTimecode{{"--timecode", "24:00:00:00"}, "hours 00 to 23"},
+        BadTimecode{{"--timecode", "01:00:00;00"}, "drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps"},
+        BadTimecode{{"--rate", "29.97", "--non-drop-frame", "--timecode", "01:00:00;00"},
+                    "is drop-frame (';'), but --non-drop-frame was given"},
+        BadTimecode{{"--rate", "29.97", "--timecode", "00:01:00;01"},
+                    "does not exist in drop-frame counting: frames 00 to 01 are skipped"},
+        BadTimecode{{"--rate", "59.94", "--timecode", "00:01:00;03"}, "frames 00 to 03 are skipped"}}) {
     std::vector<std::string> args = {"info"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CommandResult result = RunStrobane(args);

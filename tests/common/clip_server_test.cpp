@@ -100,9 +100,7 @@ TEST(ClipServer, AClipOutlivesItsServer) {
   EXPECT_EQ(WipeCorner(*clip), 0x3366CCu) << "the module stays loaded while the clip is held";
 }
 
-TEST(ClipServer, AMissingModuleIsAFailure) {
-  EXPECT_THROW(ClipServer("/nonexistent/libstrobane.so"), Failure);
-}
+TEST(ClipServer, AMissingModuleIsAFailure) { EXPECT_THROW(ClipServer("/nonexistent/libstrobane.so"), Failure); }
 
 }  // namespace
 }  // namespace strobane_host_common

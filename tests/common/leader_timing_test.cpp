@@ -31,23 +31,21 @@ TEST_P(PlanTiming, ClipRatesFollowTheClock) {
 constexpr auto kTc = LeaderClock::kTimecode;
 constexpr auto kReal = LeaderClock::kRealTime;
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, PlanTiming,
-    ::testing::Values(
-        TimingCase{{24000, 1001}, 48000, kTc, {24, 1}, {48048, 1}, true},
-        TimingCase{{30000, 1001}, 48000, kTc, {30, 1}, {48048, 1}, true},
-        TimingCase{{60000, 1001}, 96000, kTc, {60, 1}, {96096, 1}, true},
-        TimingCase{{30000, 1001}, 44100, kTc, {30, 1}, {441441, 10}, true},
-        TimingCase{{120000, 1001}, 48000, kTc, {120, 1}, {48048, 1}, true},
-        // Not reduced as given: still the family.
-        TimingCase{{48000, 2002}, 48000, kTc, {24, 1}, {48048, 1}, true},
-        TimingCase{{24000, 1001}, 48000, kReal, {24000, 1001}, {48000, 1}, false},
-        TimingCase{{60000, 1001}, 44100, kReal, {60000, 1001}, {44100, 1}, false},
-        TimingCase{{24, 1}, 48000, kTc, {24, 1}, {48000, 1}, false},
-        TimingCase{{25, 1}, 44100, kTc, {25, 1}, {44100, 1}, false},
-        // 1001 below but not N × 1000 above: a rate of its own.
-        TimingCase{{25025, 1001}, 48000, kTc, {25025, 1001}, {48000, 1}, false},
-        TimingCase{{24001, 1001}, 48000, kTc, {24001, 1001}, {48000, 1}, false}));
+INSTANTIATE_TEST_SUITE_P(Rates, PlanTiming,
+                         ::testing::Values(TimingCase{{24000, 1001}, 48000, kTc, {24, 1}, {48048, 1}, true},
+                                           TimingCase{{30000, 1001}, 48000, kTc, {30, 1}, {48048, 1}, true},
+                                           TimingCase{{60000, 1001}, 96000, kTc, {60, 1}, {96096, 1}, true},
+                                           TimingCase{{30000, 1001}, 44100, kTc, {30, 1}, {441441, 10}, true},
+                                           TimingCase{{120000, 1001}, 48000, kTc, {120, 1}, {48048, 1}, true},
+                                           // Not reduced as given: still the family.
+                                           TimingCase{{48000, 2002}, 48000, kTc, {24, 1}, {48048, 1}, true},
+                                           TimingCase{{24000, 1001}, 48000, kReal, {24000, 1001}, {48000, 1}, false},
+                                           TimingCase{{60000, 1001}, 44100, kReal, {60000, 1001}, {44100, 1}, false},
+                                           TimingCase{{24, 1}, 48000, kTc, {24, 1}, {48000, 1}, false},
+                                           TimingCase{{25, 1}, 44100, kTc, {25, 1}, {44100, 1}, false},
+                                           // 1001 below but not N × 1000 above: a rate of its own.
+                                           TimingCase{{25025, 1001}, 48000, kTc, {25025, 1001}, {48000, 1}, false},
+                                           TimingCase{{24001, 1001}, 48000, kTc, {24001, 1001}, {48000, 1}, false}));
 
 TEST(FramesWithin, FramesThatStartWithinTheDuration) {
   // The module's duration: 11 × T + S − 1.
@@ -86,17 +84,16 @@ TEST_P(FrameSamples, TheTwoAndTheEnd) {
     ASSERT_LE(SamplesBeforeFrame(t, frame - 1), SamplesBeforeFrame(t, frame)) << frame;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, FrameSamples,
-    ::testing::Values(FrameSampleCase{{24000, 1001}, 48000, kTc, 216, 432432, 264, 528528},
-                      FrameSampleCase{{30000, 1001}, 48000, kTc, 270, 432432, 330, 528528},
-                      FrameSampleCase{{60000, 1001}, 48000, kTc, 540, 432432, 660, 528528},
-                      FrameSampleCase{{60000, 1001}, 96000, kTc, 540, 864864, 660, 1057056},
-                      // 9 × 44144.1 rounded up; the module's second is 44144 samples.
-                      FrameSampleCase{{30000, 1001}, 44100, kTc, 270, 397297, 330, 485586},
-                      FrameSampleCase{{24, 1}, 48000, kTc, 216, 432000, 264, 528000},
-                      // Real time at 29.97: the frame holding 9 s starts 9.009 s in.
-                      FrameSampleCase{{30000, 1001}, 48000, kReal, 270, 432432, 331, 530130}));
+INSTANTIATE_TEST_SUITE_P(Rates, FrameSamples,
+                         ::testing::Values(FrameSampleCase{{24000, 1001}, 48000, kTc, 216, 432432, 264, 528528},
+                                           FrameSampleCase{{30000, 1001}, 48000, kTc, 270, 432432, 330, 528528},
+                                           FrameSampleCase{{60000, 1001}, 48000, kTc, 540, 432432, 660, 528528},
+                                           FrameSampleCase{{60000, 1001}, 96000, kTc, 540, 864864, 660, 1057056},
+                                           // 9 × 44144.1 rounded up; the module's second is 44144 samples.
+                                           FrameSampleCase{{30000, 1001}, 44100, kTc, 270, 397297, 330, 485586},
+                                           FrameSampleCase{{24, 1}, 48000, kTc, 216, 432000, 264, 528000},
+                                           // Real time at 29.97: the frame holding 9 s starts 9.009 s in.
+                                           FrameSampleCase{{30000, 1001}, 48000, kReal, 270, 432432, 331, 530130}));
 
 TEST(NominalRateOf, OnlyTheThousandOverThousandOneFamily) {
   EXPECT_EQ(NominalRateOf({24000, 1001}), (FrameRate{24, 1}));

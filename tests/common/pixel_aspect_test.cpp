@@ -44,8 +44,7 @@ TEST_P(FitAspect, NearestRatioWithSixteenBitTerms) {
 INSTANTIATE_TEST_SUITE_P(Ratios, FitAspect,
                          ::testing::Values(FitCase{10, 11}, FitCase{40, 44}, FitCase{65535, 65534},
                                            FitCase{314159265, 100000000}, FitCase{100000, 3}, FitCase{3, 100000},
-                                           FitCase{12 * 1920 * 243, 11 * 1080 * 361},
-                                           FitCase{1000003, 999983}));
+                                           FitCase{12 * 1920 * 243, 11 * 1080 * 361}, FitCase{1000003, 999983}));
 
 TEST(FitAspect, RatiosThatFitComeBackInLowestTerms) {
   const PixelAspect a = FitPixelAspect(40, 44);
@@ -74,8 +73,8 @@ TEST_P(AspectAtOtherSize, KeepsTheDisplayAspect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Previews, AspectAtOtherSize,
-    ::testing::Values(SizeCase{{720, 486}, {10, 11}, {720, 486}, {10, 11}},   // the project's own size
-                      SizeCase{{720, 486}, {10, 11}, {360, 243}, {10, 11}},   // half size, same shape
+    ::testing::Values(SizeCase{{720, 486}, {10, 11}, {720, 486}, {10, 11}},  // the project's own size
+                      SizeCase{{720, 486}, {10, 11}, {360, 243}, {10, 11}},  // half size, same shape
                       SizeCase{{1920, 1080}, {1, 1}, {640, 360}, {1, 1}},
                       SizeCase{{1920, 1080}, {1, 1}, {640, 480}, {4, 3}},     // a 16:9 picture in a 4:3 raster
                       SizeCase{{720, 486}, {10, 11}, {640, 486}, {45, 44}},   // 10/11 × 720/640

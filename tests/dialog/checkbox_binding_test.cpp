@@ -65,10 +65,10 @@ TEST_F(CheckboxBinding, ClearBytesShowUnchecked) {
   settings.cueBlipAtAllSeconds = 0xFF;
   std::vector<int32_t> shown;
   RunWithActions(&settings, {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
-                               for (const BoxCase& c : kBoxes) {
-                                 shown.push_back(dialog_test::ControlIn<moxui::UI_Checkbox>(dialog, c.id).GetValue());
-                               }
-                             })});
+    for (const BoxCase& c : kBoxes) {
+      shown.push_back(dialog_test::ControlIn<moxui::UI_Checkbox>(dialog, c.id).GetValue());
+    }
+  })});
   EXPECT_EQ(shown, (std::vector<int32_t>{0, 0, 1}));
   EXPECT_EQ(settings.cueBlipAtAllSeconds, 0xFF) << "not operated, not rewritten";
 }

@@ -12,8 +12,7 @@
 #include "toolkit/loom_builder.h"
 #include "toolkit/loom_script.h"
 
-extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index,
-                                void* record);
+extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index, void* record);
 
 namespace {
 
@@ -38,7 +37,9 @@ TEST(LeaderSetupScript, IsCrLfTextWithoutATerminator) {
     EXPECT_EQ(script[at - 1], '\r') << "line " << lines;
   }
   EXPECT_GT(lines, 100u);
-  EXPECT_EQ(LoadLayoutScript(ThisModule().GetNativeModule(), u"leadersetup"), LoadLayoutScript(ThisModule().GetNativeModule(), u"LEADERSETUP")) << "names without regard to case";
+  EXPECT_EQ(LoadLayoutScript(ThisModule().GetNativeModule(), u"leadersetup"),
+            LoadLayoutScript(ThisModule().GetNativeModule(), u"LEADERSETUP"))
+      << "names without regard to case";
   EXPECT_TRUE(LoadLayoutScript(ThisModule().GetNativeModule(), u"NoSuchLayout").empty());
 }
 
@@ -95,7 +96,8 @@ TEST(LeaderSetupScript, LabelsAndGroupsCarryTheirTexts) {
   std::vector<std::string> labels;
   std::vector<std::string> groups;
   std::function<void(const moxui::UI_Node&)> walk = [&](const moxui::UI_Node& node) {
-    if (auto* text = dynamic_cast<const moxui::UI_StaticText*>(&node)) labels.push_back(moxui::DisplayText(text->GetText()));
+    if (auto* text = dynamic_cast<const moxui::UI_StaticText*>(&node))
+      labels.push_back(moxui::DisplayText(text->GetText()));
     if (auto* group = dynamic_cast<const moxui::UI_GroupBox*>(&node)) {
       groups.push_back(moxui::DisplayText(group->GetName()));
       EXPECT_EQ(group->GetHeaderType(), "static_text");
@@ -163,22 +165,25 @@ TEST(LeaderSetupScript, BuildsTheDialogsWholeOutline) {
   const std::string label = " textAlignment=right minWidth=60";
   const std::string swatch = " minHeight=20 maxWidth=50";
   const std::vector<std::string> expected = {
-      "mox_dialog id=LeaderSetup title=" + k + "kResCorvaneUILeaderSetupDialogTitle=Strobane Setup spacing=15"
-      " canResize=false resizeChildren=true verticalSpacing=15",
+      "mox_dialog id=LeaderSetup title=" + k +
+          "kResCorvaneUILeaderSetupDialogTitle=Strobane Setup spacing=15"
+          " canResize=false resizeChildren=true verticalSpacing=15",
       "  column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
       "    row horizontalSpacing=6 verticalSpacing=6 horizontal=align_fill",
       "      mox_groupbox name=" + k + "Video=Video headerType=static_text horizontalSpacing=10 verticalSpacing=10",
       "        row horizontalSpacing=6 verticalSpacing=6 horizontal=align_fill",
       "          column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
       "            row horizontal=align_right",
-      "              mox_static_text text=" + k + "WipeColor=Wipe Color:" + label + " topSpace=30 horizontal=align_right",
+      "              mox_static_text text=" + k + "WipeColor=Wipe Color:" + label +
+          " topSpace=30 horizontal=align_right",
       "              mox_swatch id=wipeSwatch" + swatch + " topSpace=30 horizontal=align_right",
       "            row horizontal=align_right",
       "              mox_static_text text=" + k + "BackGroundColor=Background Color:" + label +
           " topSpace=10 horizontal=align_right",
       "              mox_swatch id=backgroundSwatch" + swatch + " topSpace=10 horizontal=align_right",
       "            row horizontal=align_right",
-      "              mox_static_text text=" + k + "LineColor=Line Color:" + label + " topSpace=10 horizontal=align_right",
+      "              mox_static_text text=" + k + "LineColor=Line Color:" + label +
+          " topSpace=10 horizontal=align_right",
       "              mox_swatch id=lineSwatch" + swatch + " topSpace=10 horizontal=align_right",
       "            row horizontal=align_right",
       "              mox_static_text text=" + k + "TargetColor=Target Color:" + label +
@@ -192,12 +197,14 @@ TEST(LeaderSetupScript, BuildsTheDialogsWholeOutline) {
       "              mox_checkbox id=cuebliponout text=" + k + "CueBlipOnOut=Cue Blip on out topSpace=10",
       "          column horizontalSpacing=10 verticalSpacing=10 horizontal=align_fill",
       "            row horizontal=align_fill",
-      "              mox_static_text text=" + k + "Preview=Preview textAlignment=center minWidth=60"
-      " horizontal=align_center",
+      "              mox_static_text text=" + k +
+          "Preview=Preview textAlignment=center minWidth=60"
+          " horizontal=align_center",
       "            row horizontal=align_fill",
       "              mox_static_image id=previewimage minWidth=330 minHeight=228 horizontal=align_center",
-      "    mox_groupbox name=" + k + "Audio=Audio headerType=static_text horizontalSpacing=10 verticalSpacing=10"
-      " horizontal=align_fill",
+      "    mox_groupbox name=" + k +
+          "Audio=Audio headerType=static_text horizontalSpacing=10 verticalSpacing=10"
+          " horizontal=align_fill",
       "      row horizontal=align_left",
       "        mox_checkbox id=cueblipon2 text=" + k + "CueBlipOn2=Cue Blip on 2",
       "      row horizontal=align_left",
@@ -261,9 +268,9 @@ TEST_F(DialogScripts, ALayoutWithoutSomeControlsStillRunsWithTheOthersBound) {
       "  mox_checkbox { id = \"cueblipon2\" }\n"
       "  mox_ok_cancel_row { } } }\n");
   LeaderSettings settings = DefaultSettings();
-  const auto run = RunWithActions(&settings, {ScriptedAction::Operate("wipeSwatch"), ScriptedAction::PickColour(0x00FF00),
-                                              ScriptedAction::Operate("cueblipon2"),
-                                              ScriptedAction::Operate("cancelButton")});
+  const auto run =
+      RunWithActions(&settings, {ScriptedAction::Operate("wipeSwatch"), ScriptedAction::PickColour(0x00FF00),
+                                 ScriptedAction::Operate("cueblipon2"), ScriptedAction::Operate("cancelButton")});
   EXPECT_EQ(run.result, resultCancelled);
   EXPECT_EQ(settings.wipeColour, 0x00FF00u);
   EXPECT_EQ(settings.cueBlipOn2, 0);

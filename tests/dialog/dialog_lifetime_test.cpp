@@ -63,7 +63,8 @@ class NotingImage final : public inkwell::ImageInterface, public moxcore::utilit
 // The drawing library's own supplier, noting its life and its images.
 class RecordingSupplier final : public inkwell::SupplierInterface {
  public:
-  explicit RecordingSupplier(std::shared_ptr<SupplierLog> log) : inner_(inkwell::NewOSSupplier()), log_(std::move(log)) {
+  explicit RecordingSupplier(std::shared_ptr<SupplierLog> log)
+      : inner_(inkwell::NewOSSupplier()), log_(std::move(log)) {
     log_->supplierAlive = true;
   }
   ~RecordingSupplier() override { log_->supplierAlive = false; }
@@ -103,8 +104,7 @@ RecordedRun RunRecorded(LeaderSettings& settings, MakeActions makeActions) {
   RecordedRun run;
   run.driver = std::make_shared<moxui::ScriptedDialogDriver>(makeActions(*run.log));
   moxui::ScopedDialogDriver installed(run.driver);
-  run.result =
-      ShowLeaderSetupDialog(TestServices(), &settings, std::make_unique<RecordingSupplier>(run.log));
+  run.result = ShowLeaderSetupDialog(TestServices(), &settings, std::make_unique<RecordingSupplier>(run.log));
   return run;
 }
 

@@ -109,13 +109,12 @@ TEST_F(Preview, MemoryIsReusedForASmallerControlAndReplacedForALargerOne) {
   Shown first, smaller, larger;
   int64_t allocationsBeforeLarger = 0;
   const auto keep = [] { return ScriptedAction::KeepColour(); };
-  RunWithActions(&settings,
-                 {Look(first), ResizePreview(200, 100), ScriptedAction::Operate("wipeSwatch"), keep(), Look(smaller),
-                  ScriptedAction::Inspect([&](UI_DialogViewContainer&) {
-                    allocationsBeforeLarger = MemoryRecycler::GetCounters().allocations;
-                  }),
-                  ResizePreview(400, 300), ScriptedAction::Operate("wipeSwatch"), keep(), Look(larger),
-                  ScriptedAction::Operate("okButton")});
+  RunWithActions(&settings, {Look(first), ResizePreview(200, 100), ScriptedAction::Operate("wipeSwatch"), keep(),
+                             Look(smaller), ScriptedAction::Inspect([&](UI_DialogViewContainer&) {
+                               allocationsBeforeLarger = MemoryRecycler::GetCounters().allocations;
+                             }),
+                             ResizePreview(400, 300), ScriptedAction::Operate("wipeSwatch"), keep(), Look(larger),
+                             ScriptedAction::Operate("okButton")});
   EXPECT_EQ(smaller.memory, first.memory);
   EXPECT_EQ(smaller.width, 200);
   EXPECT_EQ(smaller.height, 100);
@@ -139,14 +138,14 @@ TEST_F(Preview, ANewNumeralColourIsDrawnAndAddsOneArtworkCacheEntry) {
   LeaderSettings settings = DefaultSettings();
   Shown before, after, again;
   int32_t entriesBefore = 0, entriesAfter = 0, entriesAgain = 0;
-  RunWithActions(&settings,
-                 {Look(before),
-                  ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesBefore = tpixCacheEntryCount(); }),
-                  ScriptedAction::Operate("numeralSwatch"), ScriptedAction::PickColour(0x0000FF), Look(after),
-                  ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesAfter = tpixCacheEntryCount(); }),
-                  ScriptedAction::Operate("numeralSwatch"), ScriptedAction::KeepColour(), Look(again),
-                  ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesAgain = tpixCacheEntryCount(); }),
-                  ScriptedAction::Operate("okButton")});
+  RunWithActions(
+      &settings,
+      {Look(before), ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesBefore = tpixCacheEntryCount(); }),
+       ScriptedAction::Operate("numeralSwatch"), ScriptedAction::PickColour(0x0000FF), Look(after),
+       ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesAfter = tpixCacheEntryCount(); }),
+       ScriptedAction::Operate("numeralSwatch"), ScriptedAction::KeepColour(), Look(again),
+       ScriptedAction::Inspect([&](UI_DialogViewContainer&) { entriesAgain = tpixCacheEntryCount(); }),
+       ScriptedAction::Operate("okButton")});
   EXPECT_EQ(entriesAfter, entriesBefore + 1);
   EXPECT_EQ(entriesAgain, entriesAfter) << "the same colour finds its mask";
   EXPECT_EQ(CountRedPixels(before), 0u);
@@ -157,12 +156,10 @@ TEST_F(Preview, ANewNumeralColourIsDrawnAndAddsOneArtworkCacheEntry) {
 TEST_F(Preview, WithoutAFrameThePreviewStaysAsItWas) {
   LeaderSettings settings = DefaultSettings();
   Shown before, after;
-  const auto run = RunWithActions(&settings, {Look(before), ScriptedAction::Inspect([](UI_DialogViewContainer&) {
-                                                tpixFailNthCreation(1);
-                                              }),
-                                              ScriptedAction::Operate("backgroundSwatch"),
-                                              ScriptedAction::PickColour(0x0000FF), Look(after),
-                                              ScriptedAction::Operate("okButton")});
+  const auto run = RunWithActions(
+      &settings, {Look(before), ScriptedAction::Inspect([](UI_DialogViewContainer&) { tpixFailNthCreation(1); }),
+                  ScriptedAction::Operate("backgroundSwatch"), ScriptedAction::PickColour(0x0000FF), Look(after),
+                  ScriptedAction::Operate("okButton")});
   EXPECT_EQ(run.result, resultOK);
   EXPECT_EQ(settings.backgroundColour, 0x0000FFu) << "the colour is stored all the same";
   EXPECT_EQ(after.image, before.image);
@@ -186,16 +183,16 @@ TEST_F(Preview, TheDialogWithDefaultSettingsAsAPicture) {
   moxui::DialogPicture picture;
   std::map<std::string, uint32_t> swatchCentres;
   std::map<std::string, moxui::UI_Rect> frames;
-  RunWithActions(&settings, {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
-                               std::unique_ptr<moxui::inkwell::SupplierInterface> supplier(
-                                   moxui::inkwell::NewOSSupplier());
-                               picture = moxui::PaintDialog(dialog.View(), *supplier);
-                               for (const char* id : {"wipeSwatch", "backgroundSwatch", "lineSwatch", "targetSwatch",
-                                                      "numeralSwatch", "previewimage", "cuebliponout", "cueblipall"}) {
-                                 dialog.View().FindNode(id, true)->GetBounds(&frames[id]);
-                               }
-                             }),
-                             ScriptedAction::Operate("okButton")});
+  RunWithActions(&settings,
+                 {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
+                    std::unique_ptr<moxui::inkwell::SupplierInterface> supplier(moxui::inkwell::NewOSSupplier());
+                    picture = moxui::PaintDialog(dialog.View(), *supplier);
+                    for (const char* id : {"wipeSwatch", "backgroundSwatch", "lineSwatch", "targetSwatch",
+                                           "numeralSwatch", "previewimage", "cuebliponout", "cueblipall"}) {
+                      dialog.View().FindNode(id, true)->GetBounds(&frames[id]);
+                    }
+                  }),
+                  ScriptedAction::Operate("okButton")});
   ASSERT_GT(picture.width, 0);
   ASSERT_TRUE(moxui::WriteDialogPng(picture, strobane::test::OutputPath("setup-dialog.png")));
   auto at = [&](const moxui::UI_Rect& r, float dx, float dy) {

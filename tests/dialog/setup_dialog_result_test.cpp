@@ -30,7 +30,8 @@ TEST_F(SetupDialogResult, ButtonsAndClosesDecideTheResult) {
       {"closed as response 0", {ScriptedAction::Close(0)}, resultCancelled},
       {"closed as response 1", {ScriptedAction::Close(1)}, resultOK},
       {"closed as another response", {ScriptedAction::Close(2)}, resultOK},
-      {"check box, then closed as another response", {ScriptedAction::Operate("cueblipall"), ScriptedAction::Close(9)},
+      {"check box, then closed as another response",
+       {ScriptedAction::Operate("cueblipall"), ScriptedAction::Close(9)},
        resultOK},
       {"user does nothing more: accepted", {}, resultOK},
   };
@@ -45,9 +46,9 @@ TEST_F(SetupDialogResult, ButtonsAndClosesDecideTheResult) {
 
 TEST_F(SetupDialogResult, ACancelledRunKeepsTheEditsMadeBeforeCancel) {
   LeaderSettings settings = DefaultSettings();
-  const auto run = RunWithActions(&settings, {ScriptedAction::Operate("targetSwatch"),
-                                              ScriptedAction::PickColour(0x0000FF),
-                                              ScriptedAction::Operate("cancelButton")});
+  const auto run =
+      RunWithActions(&settings, {ScriptedAction::Operate("targetSwatch"), ScriptedAction::PickColour(0x0000FF),
+                                 ScriptedAction::Operate("cancelButton")});
   EXPECT_EQ(run.result, resultCancelled);
   EXPECT_EQ(settings.targetColour, 0x0000FFu);
 }
@@ -86,26 +87,24 @@ TEST_F(SetupDialogResult, WithoutALayoutScriptNoDialogIsShown) {
 
 TEST_F(SetupDialogResult, TheDialogOpensOverTheHostFrameWithItsTitle) {
   LeaderSettings settings = DefaultSettings();
-  const moxui::UI_Node* hostNode =
-      Brindle::Application::Instance().GetMainFrame()->GetDialogParentNode().get();
+  const moxui::UI_Node* hostNode = Brindle::Application::Instance().GetMainFrame()->GetDialogParentNode().get();
   bool looked = false;
-  RunWithActions(&settings, {ScriptedAction::Inspect([&](moxui::UI_DialogViewContainer& dialog) {
-                               looked = true;
-                               EXPECT_EQ(dialog.View().GetParent(), hostNode);
-                               EXPECT_EQ(dialog.View().GetIdentifier(), "LeaderSetup");
-                               EXPECT_EQ(moxui::DisplayText(dialog.View().GetTitle()), "Strobane Setup");
-                               EXPECT_NE(dynamic_cast<moxui::UI_LoomDialog*>(&dialog.View()), nullptr);
-                               // Each of the ten operable controls is bound once, the preview has its supplier.
-                               for (const char* id : {"okButton", "cancelButton", "wipeSwatch", "backgroundSwatch",
-                                                      "lineSwatch", "targetSwatch", "numeralSwatch", "cuebliponout",
-                                                      "cueblipon2", "cueblipall"}) {
-                                 EXPECT_EQ(dialog_test::ControlIn<moxui::UI_ControlView>(dialog, id).ChangeFunctionCount(), 1u)
-                                     << id;
-                               }
-                               EXPECT_TRUE(dialog_test::ControlIn<moxui::UI_StaticImage>(dialog, "previewimage")
-                                               .HasImageSupplyFunction());
-                             }),
-                             ScriptedAction::Operate("okButton")});
+  RunWithActions(
+      &settings,
+      {ScriptedAction::Inspect([&](moxui::UI_DialogViewContainer& dialog) {
+         looked = true;
+         EXPECT_EQ(dialog.View().GetParent(), hostNode);
+         EXPECT_EQ(dialog.View().GetIdentifier(), "LeaderSetup");
+         EXPECT_EQ(moxui::DisplayText(dialog.View().GetTitle()), "Strobane Setup");
+         EXPECT_NE(dynamic_cast<moxui::UI_LoomDialog*>(&dialog.View()), nullptr);
+         // Each of the ten operable controls is bound once, the preview has its supplier.
+         for (const char* id : {"okButton", "cancelButton", "wipeSwatch", "backgroundSwatch", "lineSwatch",
+                                "targetSwatch", "numeralSwatch", "cuebliponout", "cueblipon2", "cueblipall"}) {
+           EXPECT_EQ(dialog_test::ControlIn<moxui::UI_ControlView>(dialog, id).ChangeFunctionCount(), 1u) << id;
+         }
+         EXPECT_TRUE(dialog_test::ControlIn<moxui::UI_StaticImage>(dialog, "previewimage").HasImageSupplyFunction());
+       }),
+       ScriptedAction::Operate("okButton")});
   EXPECT_TRUE(looked);
 }
 

@@ -52,17 +52,16 @@ struct Observed {
 Observed PickOn(LeaderSettings& settings, const char* id, ScriptedAction answer, std::vector<std::string>* prompts) {
   Observed seen;
   const auto run = RunWithActions(
-      &settings,
-      {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
-         seen.colourBefore = dialog_test::ControlIn<moxui::UI_Swatch>(dialog, id).GetValue().get();
-         seen.framesBefore = FramesCreated();
-       }),
-       ScriptedAction::Operate(id), answer, ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
-         seen.colourAfter = dialog_test::ControlIn<moxui::UI_Swatch>(dialog, id).GetValue().get();
-         seen.framesAfter = FramesCreated();
-         seen.shownAfter = SwatchShows(dialog, id);
-       }),
-       ScriptedAction::Operate("okButton")});
+      &settings, {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
+                    seen.colourBefore = dialog_test::ControlIn<moxui::UI_Swatch>(dialog, id).GetValue().get();
+                    seen.framesBefore = FramesCreated();
+                  }),
+                  ScriptedAction::Operate(id), answer, ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
+                    seen.colourAfter = dialog_test::ControlIn<moxui::UI_Swatch>(dialog, id).GetValue().get();
+                    seen.framesAfter = FramesCreated();
+                    seen.shownAfter = SwatchShows(dialog, id);
+                  }),
+                  ScriptedAction::Operate("okButton")});
   EXPECT_EQ(run.result, resultOK);
   EXPECT_EQ(run.driver->RemainingActions(), 0u);
   if (prompts != nullptr) *prompts = run.driver->PickerPrompts();
@@ -133,8 +132,8 @@ TEST_F(SwatchBinding, SwatchesShowTheRecordWithByteThreeIgnored) {
   settings.numeralColour = 0x00FF8000;  // green 128, blue 255
   std::vector<moxui::inkwell::ColorRGBA> shown;
   RunWithActions(&settings, {ScriptedAction::Inspect([&](UI_DialogViewContainer& dialog) {
-                               for (const auto& c : kSwatches) shown.push_back(SwatchShows(dialog, c.id));
-                             })});
+    for (const auto& c : kSwatches) shown.push_back(SwatchShows(dialog, c.id));
+  })});
   ASSERT_EQ(shown.size(), 5u);
   const float grey160 = 160.0f / 255.0f;
   const float grey218 = 218.0f / 255.0f;

@@ -19,13 +19,13 @@ namespace {
 
 using layer_test::Rgb;
 using strobane::test::ColourChecksum;
-using strobane::test::TestServices;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
 using strobane::test::MatchesPictureReference;
-using strobane::test::PictureTolerance;
+using strobane::test::NewTestFrame;
 using strobane::test::OutputPath;
+using strobane::test::PictureTolerance;
 using strobane::test::PixelAt;
+using strobane::test::TestServices;
 using strobane::test::WriteFramePng;
 
 constexpr int32_t kWidth = 1920;
@@ -75,8 +75,8 @@ std::vector<Shot> LeaderShots(const LeaderSettings& settings) {
   shots.push_back({"leader-2-29-start.png", 2, 29, 29.0 / 30});
   // Each numeral with the sweep a quarter turn on; 2 shows only at slot 0.
   for (int32_t second = 3; second <= 8; ++second)
-    shots.push_back({"leader-" + std::to_string(second) + "-07-numeral-" + std::to_string(11 - second) + ".png",
-                     second, 7, 0.25, second == 3});
+    shots.push_back({"leader-" + std::to_string(second) + "-07-numeral-" + std::to_string(11 - second) + ".png", second,
+                     7, 0.25, second == 3});
   shots.push_back({"leader-9-00-numeral-2.png", 9, 0, 0.0});
   shots.push_back({"leader-4-25-m35.png", 4, 25, 25.0 / 30, true});
   shots.push_back({"leader-7-24-cf.png", 7, 24, 0.8, true});

@@ -55,8 +55,8 @@ struct WedgeCase {
   const char* what;
   int32_t width, height;  // W' and H
   double angle;
-  int corners;            // the corner vertices the path must hold, in clockwise order
-  double handX, handY;    // the hand's end, where given by hand (NaN: only by the formula)
+  int corners;          // the corner vertices the path must hold, in clockwise order
+  double handX, handY;  // the hand's end, where given by hand (NaN: only by the formula)
 };
 
 void PrintTo(const WedgeCase& c, std::ostream* out) { *out << c.what; }

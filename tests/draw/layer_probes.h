@@ -12,9 +12,7 @@
 namespace layer_test {
 
 // Settings colour word (red in byte 0) as PixelAt's 0xRRGGBB.
-constexpr uint32_t Rgb(uint32_t word) {
-  return ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
-}
+constexpr uint32_t Rgb(uint32_t word) { return ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu); }
 
 // Fills the frame with the background, then draws with the surface.
 template <class Draw>
@@ -68,14 +66,12 @@ Profile RunProfile(PixelAtPosition pixelAt, int32_t from, int32_t to, uint32_t b
 // Along row y over columns [from, to), or along column x over rows [from, to).
 inline Profile RowProfile(TPixHandle frame, int32_t y, int32_t from, int32_t to, uint32_t backgroundRgb,
                           uint32_t inkRgb) {
-  return RunProfile([&](int32_t x) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb,
-                    inkRgb);
+  return RunProfile([&](int32_t x) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb, inkRgb);
 }
 
 inline Profile ColumnProfile(TPixHandle frame, int32_t x, int32_t from, int32_t to, uint32_t backgroundRgb,
                              uint32_t inkRgb) {
-  return RunProfile([&](int32_t y) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb,
-                    inkRgb);
+  return RunProfile([&](int32_t y) { return strobane::test::PixelAt(frame, x, y); }, from, to, backgroundRgb, inkRgb);
 }
 
 // A straight run through a ring of radius r and pen width w whose distance

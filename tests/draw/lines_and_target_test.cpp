@@ -18,15 +18,15 @@ using layer_test::Near;
 using layer_test::Profile;
 using layer_test::Rgb;
 using layer_test::RowProfile;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
-constexpr double kOuter = 0.45;      // radii as fractions of the height
+constexpr double kOuter = 0.45;  // radii as fractions of the height
 constexpr double kInner = 0.40;
-constexpr double kProbeOffset = 0.1;  // distance of the probe row from the centre, fraction of the height
+constexpr double kProbeOffset = 0.1;   // distance of the probe row from the centre, fraction of the height
 constexpr double kRingsApart = 0.413;  // between the two rings along the probe row
 constexpr double kPastTheCross = 0.2;  // far enough from the vertical line
 
@@ -66,8 +66,8 @@ TEST_P(LinesAndTargetTest, StrokesHaveTheirWidthsPositionsAndRadii) {
   ExpectStroke(RowProfile(frame.get(), 1, lineFrom, lineFrom + 20, kWhite, kBlack), c.linePen * ppu, cx,
                "vertical line", c);
   const auto rowFrom = static_cast<int32_t>(cy) - 10;
-  ExpectStroke(ColumnProfile(frame.get(), 1, rowFrom, rowFrom + 20, kWhite, kBlack), c.linePen, cy,
-               "horizontal line", c);
+  ExpectStroke(ColumnProfile(frame.get(), 1, rowFrom, rowFrom + 20, kWhite, kBlack), c.linePen, cy, "horizontal line",
+               c);
 
   // Both rings along a row above the centre, right and left of the cross.
   const auto row = static_cast<int32_t>(std::floor(cy - kProbeOffset * H));
@@ -77,10 +77,12 @@ TEST_P(LinesAndTargetTest, StrokesHaveTheirWidthsPositionsAndRadii) {
   for (const auto& ring : {std::pair{kOuter, "outer ring"}, std::pair{kInner, "inner ring"}}) {
     const auto chord = ChordThroughRing(ring.first * H, c.targetPen, cy - (row + 1), cy - row);
     const bool outer = ring.first == kOuter;
-    const Profile right = outer ? RowProfile(frame.get(), row, centreColumn + apart, c.width, kWhite, kBlack)
-                                : RowProfile(frame.get(), row, centreColumn + near, centreColumn + apart, kWhite, kBlack);
-    const Profile left = outer ? RowProfile(frame.get(), row, 0, centreColumn - apart, kWhite, kBlack)
-                               : RowProfile(frame.get(), row, centreColumn - apart, centreColumn - near, kWhite, kBlack);
+    const Profile right = outer
+                              ? RowProfile(frame.get(), row, centreColumn + apart, c.width, kWhite, kBlack)
+                              : RowProfile(frame.get(), row, centreColumn + near, centreColumn + apart, kWhite, kBlack);
+    const Profile left = outer
+                             ? RowProfile(frame.get(), row, 0, centreColumn - apart, kWhite, kBlack)
+                             : RowProfile(frame.get(), row, centreColumn - apart, centreColumn - near, kWhite, kBlack);
     ExpectStroke(right, chord.length * ppu, cx + chord.middle * ppu, ring.second, c);
     ExpectStroke(left, chord.length * ppu, cx - chord.middle * ppu, ring.second, c);
   }
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TargetColoursTest : public HostFixture {};
 
 TEST_F(TargetColoursTest, CirclesLieOverTheCrossEachInItsOwnColour) {
-  constexpr uint32_t kRed = 0x0000FF;   // red in byte 0
+  constexpr uint32_t kRed = 0x0000FF;  // red in byte 0
   constexpr uint32_t kBlue = 0xFF0000;
   TPixReference frame = NewTestFrame(1920, 1080);
   DrawOver(frame.get(), kWhite, [&](const DrawingSurface& s) { DrawLinesAndTarget(s.drawing, kRed, kBlue); });

@@ -21,10 +21,10 @@ using layer_test::Profile;
 using layer_test::Rgb;
 using layer_test::RowProfile;
 using strobane::test::ColourChecksum;
-using strobane::test::TestServices;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
+using strobane::test::TestServices;
 
 constexpr uint32_t kBackground = 0xDADADA;
 constexpr uint32_t kInk = 0x402010;
@@ -36,8 +36,8 @@ TEST_F(CueMarkTest, CircleNearTheTopRightCorner) {
     int32_t width, height;
     double centreX, centreY, radius, pen;  // canvas units
   } cases[] = {
-      {100, 75, 89.5, 10.5, 3.5, 1},  // s = 7, pen floor(1.33) raised to 1
-      {720, 480, 639, 81, 27, 9},     // s = 54
+      {100, 75, 89.5, 10.5, 3.5, 1},    // s = 7, pen floor(1.33) raised to 1
+      {720, 480, 639, 81, 27, 9},       // s = 54
       {1920, 1080, 1704, 216, 72, 25},  // s = 144
   };
   for (const auto& c : cases) {
@@ -96,7 +96,8 @@ TEST_F(NumeralTest, NumeralsOutsideTwoToEightDrawNothing) {
   for (const int32_t numeral : {0, 1, 9, -3}) {
     TPixReference frame = NewTestFrame(320, 240);
     int32_t result = -1;
-    DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, numeral); });
+    DrawOver(frame.get(), kBackground,
+             [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, numeral); });
     EXPECT_EQ(result, resultOK) << numeral;
     EXPECT_EQ(ColourChecksum(frame.get()), ColourChecksum(plain.get())) << numeral;
   }
@@ -108,7 +109,8 @@ TEST_F(NumeralTest, ArtworkFailureIsPassedOn) {
   TPixReference frame = NewTestFrame(320, 240);
   tpixFailNthCreation(1);  // the mask buffer
   int32_t result = -1;
-  DrawOver(frame.get(), kBackground, [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, 5); });
+  DrawOver(frame.get(), kBackground,
+           [&](const DrawingSurface& s) { result = DrawNumeral(s, TestServices(), kInk, 5); });
   EXPECT_EQ(result, resultDrawFailed);
 }
 

@@ -18,8 +18,8 @@ namespace inkwell = moxui::inkwell;
 struct PathOp {
   enum class Kind { kMoveTo, kLineTo, kArc, kClose, kRect };
   Kind kind;
-  float x = 0, y = 0;                        // point, or arc centre
-  float radius = 0, start = 0, sweep = 0;    // arcs
+  float x = 0, y = 0;                      // point, or arc centre
+  float radius = 0, start = 0, sweep = 0;  // arcs
 };
 
 struct CanvasOp {
@@ -27,8 +27,8 @@ struct CanvasOp {
   Kind kind;
   std::vector<PathOp> path;
   inkwell::ColorRGBA colour{};
-  float width = 0;     // strokes: the pen's width
-  int32_t mode = -1;   // fills: the fill mode
+  float width = 0;    // strokes: the pen's width
+  int32_t mode = -1;  // fills: the fill mode
 };
 
 // What one layer drew, and how many of the objects it made are still alive.
@@ -121,9 +121,7 @@ class LoggingSupplier final : public inkwell::SupplierInterface {
   inkwell::PenInterface* NewPen(const inkwell::ColorRGBA& colour, float width) override {
     return new LoggedPen(log_, colour, width);
   }
-  inkwell::BrushInterface* NewBrush(const inkwell::ColorRGBA& colour) override {
-    return new LoggedBrush(log_, colour);
-  }
+  inkwell::BrushInterface* NewBrush(const inkwell::ColorRGBA& colour) override { return new LoggedBrush(log_, colour); }
   inkwell::ImageInterface* NewBufferImage(int32_t, int32_t, int32_t, int32_t, const void*,
                                           inkwell::RefCountedInterface*) override {
     return nullptr;

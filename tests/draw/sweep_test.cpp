@@ -16,8 +16,8 @@ using layer_test::DrawOver;
 using layer_test::Near;
 using layer_test::Rgb;
 using layer_test::RowProfile;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -72,8 +72,8 @@ TEST_P(SweepWedgeTest, PaintsTheSectorFromTwelveOClockClockwise) {
       const double x = (px + 0.5) * across - centreX;
       const double y = (py + 0.5) - centreY;
       if (DistanceToHand(x, y, 0) < kEdgeMargin || DistanceToHand(x, y, c.angle) < kEdgeMargin) continue;
-      const double nearestEdge = std::min({(px + 0.5) * across, drawingWidth - (px + 0.5) * across, py + 0.5,
-                                           c.height - (py + 0.5)});
+      const double nearestEdge =
+          std::min({(px + 0.5) * across, drawingWidth - (px + 0.5) * across, py + 0.5, c.height - (py + 0.5)});
       if (nearestEdge < kEdgeMargin) continue;
       double theta = std::atan2(x, -y);
       if (theta < 0) theta += 2 * kPi;
@@ -95,8 +95,8 @@ TEST_P(SweepWedgeTest, PaintsTheSectorFromTwelveOClockClockwise) {
 
 std::vector<WedgeCase> WedgeCases() {
   std::vector<WedgeCase> cases;
-  const double angles[] = {0.2, kPi / 4, kPi / 2, 3 * kPi / 4 + 0.1, kPi, 5 * kPi / 4 + 0.3,
-                           7 * kPi / 4 + 0.1, 2 * kPi - 0.1};
+  const double angles[] = {0.2, kPi / 4,           kPi / 2,           3 * kPi / 4 + 0.1,
+                           kPi, 5 * kPi / 4 + 0.3, 7 * kPi / 4 + 0.1, 2 * kPi - 0.1};
   for (const auto& size : {std::pair{640, 360}, std::pair{360, 640}})
     for (const double a : angles) cases.push_back({size.first, size.second, TPIX_SQUARE_PIXELS, a});
   // Non-square pixels: the hand turns evenly in canvas units.
@@ -121,9 +121,9 @@ TEST_F(SweepTest, OutlinePenIsAHundredAndFiftiethOfTheDrawingWidth) {
     int32_t drawingWidth;
     double pen;  // canvas units
   } cases[] = {
-      {120, 90, TPIX_SQUARE_PIXELS, 120, 1},     // 0.8 raised to the minimum
-      {720, 480, TPIX_ASPECT(10, 11), 655, 4},   // 4.37 floored
-      {720, 480, TPIX_SQUARE_PIXELS, 720, 4},    // 4.8 floored
+      {120, 90, TPIX_SQUARE_PIXELS, 120, 1},    // 0.8 raised to the minimum
+      {720, 480, TPIX_ASPECT(10, 11), 655, 4},  // 4.37 floored
+      {720, 480, TPIX_SQUARE_PIXELS, 720, 4},   // 4.8 floored
       {1920, 1080, TPIX_SQUARE_PIXELS, 1920, 12},
   };
   // Wipe and background alike: only the black outline shows.
@@ -169,7 +169,8 @@ TEST_F(SweepTest, AngleOnAThresholdDrawsTheSameAsJustAboveIt) {
   // direction, so inside the frame nothing differs from an angle a hair above.
   TPixReference at = NewTestFrame(640, 360), above = NewTestFrame(640, 360);
   DrawOver(at.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, kPi / 4); });
-  DrawOver(above.get(), kBackground, [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, std::nextafter(kPi / 4, 4.0)); });
+  DrawOver(above.get(), kBackground,
+           [](const DrawingSurface& s) { DrawSweep(s.drawing, kWipe, std::nextafter(kPi / 4, 4.0)); });
   EXPECT_EQ(strobane::test::ColourChecksum(at.get()), strobane::test::ColourChecksum(above.get()));
 }
 

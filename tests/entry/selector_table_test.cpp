@@ -19,9 +19,9 @@ class SelectorTableTest : public HostFixture {};
 TEST_F(SelectorTableTest, TableNamesEachHandledSelectorOnce) {
   size_t count = 0;
   const SelectorEntry* table = SelectorTable(&count);
-  const std::set<int32_t> expected = {selInit, selShutdown, selGetFrame, selDisposeClipData, selGetFileType,
-                                      selGetAudio, selGetPixelFormat, selFixedReply, selGetClipInfo,
-                                      selSetupDialog};
+  const std::set<int32_t> expected = {selInit,        selShutdown,   selGetFrame,       selDisposeClipData,
+                                      selGetFileType, selGetAudio,   selGetPixelFormat, selFixedReply,
+                                      selGetClipInfo, selSetupDialog};
   std::set<int32_t> seen;
   for (size_t i = 0; i < count; ++i) {
     EXPECT_TRUE(seen.insert(table[i].selector).second) << table[i].name << " listed twice";
@@ -62,7 +62,8 @@ TEST_F(SelectorTableTest, EnumerationsAnswerOneEntry) {
     int32_t selector;
     size_t size;
   };
-  for (const Case& c : {Case{selGetFileType, sizeof(FileTypeRecord)}, Case{selGetPixelFormat, sizeof(PixelFormatRecord)}}) {
+  for (const Case& c :
+       {Case{selGetFileType, sizeof(FileTypeRecord)}, Case{selGetPixelFormat, sizeof(PixelFormatRecord)}}) {
     std::vector<uint8_t> record(c.size, 0x33);
     EXPECT_EQ(DispatchSelector(c.selector, tpixHostStdParams(), 1, record.data()), resultNoMoreItems);
     EXPECT_EQ(DispatchSelector(c.selector, tpixHostStdParams(), -1, record.data()), resultNoMoreItems);

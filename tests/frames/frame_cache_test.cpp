@@ -164,8 +164,7 @@ TEST_F(FrameCacheTest, OneBigAddMayEvictSeveralButNeverItself) {
 }
 
 TEST_F(FrameCacheTest, LoweringTheBudgetEvictsAtOnce) {
-  EXPECT_EQ(tpixCacheGetBudget(), sizeof(void*) == 8 ? uint64_t{1} << 30 : uint64_t{256} << 20)
-      << "default budget";
+  EXPECT_EQ(tpixCacheGetBudget(), sizeof(void*) == 8 ? uint64_t{1} << 30 : uint64_t{256} << 20) << "default budget";
   for (const char* key : {"a", "b", "c", "d"}) AddNew(key, 16, 16);
   tpixCacheSetBudget(2 * 1024);
   EXPECT_EQ(tpixCacheEntryCount(), 2);
@@ -196,8 +195,8 @@ TEST_F(FrameCacheTest, UsageReportsMegabytesAndEntries) {
   EXPECT_EQ(cache.GetUsage(&megabytes, &entries), 0);
   EXPECT_EQ(megabytes, 0u);
   EXPECT_EQ(entries, 0);
-  AddNew("small", 1, 1);               // 16 bytes: rounds up to 1 MB
-  AddNew("large", 1024, 512);          // 2 MiB exactly
+  AddNew("small", 1, 1);       // 16 bytes: rounds up to 1 MB
+  AddNew("large", 1024, 512);  // 2 MiB exactly
   EXPECT_EQ(cache.GetUsage(&megabytes, &entries), 0);
   EXPECT_EQ(megabytes, 3u);
   EXPECT_EQ(entries, 2);

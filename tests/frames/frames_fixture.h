@@ -60,8 +60,8 @@ inline const TPixCreatorSuite& CreatorSuite() {
 // The four bytes of the pixel at picture column x, row y (row 0 = top).
 inline const uint8_t* PixelBytes(TPixHandle frame, int32_t x, int32_t y) {
   const int32_t height = frame->bounds.bottom - frame->bounds.top;
-  return static_cast<const uint8_t*>(frame->pixels) +
-         static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y) + 4 * x;
+  return static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y) +
+         4 * x;
 }
 
 // Writes the frame as PNG, top row first, into the test output folder;

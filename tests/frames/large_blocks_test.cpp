@@ -11,9 +11,9 @@ namespace frames_test {
 namespace {
 
 using platform_memory::AllocateBlock;
+using platform_memory::KeptBlockBytes;
 using platform_memory::kKeptBytesLimit;
 using platform_memory::kLargeBlockBytes;
-using platform_memory::KeptBlockBytes;
 using platform_memory::RecyclesBlocks;
 using platform_memory::ReleaseBlock;
 

@@ -18,16 +18,15 @@ struct GeometryCase {
 
 TEST_F(TPixBufferTest, NewFrameHasPaddedZeroedRows) {
   const GeometryCase cases[] = {
-      {{0, 0, 720, 480}, 720, 480, 2880},      // 4W already a multiple of 16
-      {{0, 0, 1, 1}, 1, 1, 16},                 // one pixel pads to 16
-      {{0, 0, 5, 3}, 5, 3, 32},                 // 20 bytes pad to 32
-      {{0, 0, 1917, 2}, 1917, 2, 7680},         // 7668 pads to 7680
-      {{10, 20, 13, 27}, 3, 7, 16},             // bounds away from the origin
-      {{-8, -4, 8, 4}, 16, 8, 64},              // negative corner, positive size
+      {{0, 0, 720, 480}, 720, 480, 2880},  // 4W already a multiple of 16
+      {{0, 0, 1, 1}, 1, 1, 16},            // one pixel pads to 16
+      {{0, 0, 5, 3}, 5, 3, 32},            // 20 bytes pad to 32
+      {{0, 0, 1917, 2}, 1917, 2, 7680},    // 7668 pads to 7680
+      {{10, 20, 13, 27}, 3, 7, 16},        // bounds away from the origin
+      {{-8, -4, 8, 4}, 16, 8, 64},         // negative corner, positive size
   };
   for (const GeometryCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.bounds.left << ","
-                                    << c.bounds.top);
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.bounds.left << "," << c.bounds.top);
     Frame frame = NewFrame(c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->bounds.left, c.bounds.left);

@@ -32,9 +32,9 @@ TEST_F(TPixPixelsTest, ColourWordBecomesBlueGreenRedZero) {
     Bgrx bytes;
   };
   const Case cases[] = {
-      {0x0000FF, {0x00, 0x00, 0xFF, 0}},  // red
-      {0x00FF00, {0x00, 0xFF, 0x00, 0}},  // green
-      {0xFF0000, {0xFF, 0x00, 0x00, 0}},  // blue
+      {0x0000FF, {0x00, 0x00, 0xFF, 0}},    // red
+      {0x00FF00, {0x00, 0xFF, 0x00, 0}},    // green
+      {0xFF0000, {0xFF, 0x00, 0x00, 0}},    // blue
       {0x123456, {0x12, 0x34, 0x56, 0}},    // red 0x56, green 0x34, blue 0x12
       {0xAB123456, {0x12, 0x34, 0x56, 0}},  // byte 3 of the word never reaches the pixel
   };
@@ -70,12 +70,10 @@ TEST_F(TPixPixelsTest, RectIsClippedToTheBounds) {
     int32_t left, top, right, bottom;  // filled area in picture columns and rows
   };
   const Case cases[] = {
-      {{-5, -5, 2, 2}, 0, 0, 2, 2},
-      {{3, 1, 100, 100}, 3, 1, 6, 4},
-      {{-10, 2, 10, 3}, 0, 2, 6, 3},
-      {{6, 0, 9, 4}, 0, 0, 0, 0},   // right of the frame
-      {{2, 3, 1, 4}, 0, 0, 0, 0},   // inverted
-      {{1, 1, 1, 3}, 0, 0, 0, 0},   // empty
+      {{-5, -5, 2, 2}, 0, 0, 2, 2},  {{3, 1, 100, 100}, 3, 1, 6, 4},
+      {{-10, 2, 10, 3}, 0, 2, 6, 3}, {{6, 0, 9, 4}, 0, 0, 0, 0},  // right of the frame
+      {{2, 3, 1, 4}, 0, 0, 0, 0},                                 // inverted
+      {{1, 1, 1, 3}, 0, 0, 0, 0},                                 // empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rect " << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
@@ -161,7 +159,7 @@ TEST_F(TPixPixelsTest, StraightCopyHonoursEachFramesRowbytes) {
   std::vector<uint8_t> memory(48 * 2, 0xEE);
   TPixRecord wide{{0, 0, 3, 2}, 48, 0, memory.data()};
   EXPECT_EQ(tpixStraightCopy(source.get(), &wide), 0);
-  EXPECT_EQ(memory[0], 0x00);   // bottom row: red
+  EXPECT_EQ(memory[0], 0x00);  // bottom row: red
   EXPECT_EQ(memory[2], 0xFF);
   EXPECT_EQ(memory[48], 0xFF);  // top row: blue
   EXPECT_EQ(memory[48 + 2], 0x00);

@@ -39,9 +39,8 @@ TEST_P(BitmapRows, ArePaddedToSixteenBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BitmapRows,
-                         ::testing::Values(RowCase{1, 2}, RowCase{4, 2}, RowCase{8, 2}, RowCase{16, 2},
-                                           RowCase{17, 4}, RowCase{31, 4}, RowCase{32, 4}, RowCase{33, 6},
-                                           RowCase{7680, 960}));
+                         ::testing::Values(RowCase{1, 2}, RowCase{4, 2}, RowCase{8, 2}, RowCase{16, 2}, RowCase{17, 4},
+                                           RowCase{31, 4}, RowCase{32, 4}, RowCase{33, 6}, RowCase{7680, 960}));
 
 TEST(CreateBitmap, KeepsTheInitialBitsTopRowFirst) {
   const int32_t width = 21, height = 5;  // 4 bytes a row

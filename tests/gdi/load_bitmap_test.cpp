@@ -64,8 +64,8 @@ class LoadBitmap : public ::testing::Test {
     std::vector<uint8_t> shifted = MakeBmp(Layout(true), indices);
     shifted.insert(shifted.begin(), 0);
     data_.push_back(std::move(shifted));
-    table_.push_back({MAKEINTRESOURCEA(2), "UNALIGNED", 0, data_.back().data() + 1,
-                      static_cast<DWORD>(data_.back().size() - 1)});
+    table_.push_back(
+        {MAKEINTRESOURCEA(2), "UNALIGNED", 0, data_.back().data() + 1, static_cast<DWORD>(data_.back().size() - 1)});
     Add(MAKEINTRESOURCEA(7), MakeBmp(Layout(true), indices));
     // The same name under another type is not a bitmap.
     table_.push_back({"LOOM", "SCRIPT", 0, "x", 1});
@@ -104,9 +104,7 @@ TEST_F(LoadBitmap, MapsWhiteEntriesToOneBits) {
   EXPECT_EQ(image.pixels, Inverted(Indices()).pixels);
 }
 
-TEST_F(LoadBitmap, WithBlackAtEntryZeroInverts) {
-  EXPECT_EQ(Load("BLACKFIRST").pixels, Indices().pixels);
-}
+TEST_F(LoadBitmap, WithBlackAtEntryZeroInverts) { EXPECT_EQ(Load("BLACKFIRST").pixels, Indices().pixels); }
 
 TEST_F(LoadBitmap, FindsNamesWithoutRegardToCase) {
   const Image expected = Inverted(Indices());

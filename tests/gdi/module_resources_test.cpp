@@ -21,13 +21,17 @@ const HMODULE kStale = reinterpret_cast<HMODULE>(const_cast<char*>(kDataInTheTes
 
 HMODULE HandleOf(const void* address) {
   HMODULE module = kStale;
-  const BOOL ok = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                     static_cast<LPCWSTR>(address), &module);
+  const BOOL ok =
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCWSTR>(address), &module);
   return ok ? module : nullptr;
 }
 
 bool StartsLikeALoadedImage(HMODULE module) {
-  return module && std::memcmp(reinterpret_cast<const void*>(module), "\x7f" "ELF", 4) == 0;
+  return module && std::memcmp(reinterpret_cast<const void*>(module),
+                               "\x7f"
+                               "ELF",
+                               4) == 0;
 }
 
 TEST(GetModuleHandleExW, FromAnAddressGivesTheModuleItLiesIn) {
@@ -47,8 +51,8 @@ TEST(GetModuleHandleExW, FailsWithoutAnAddressInAModule) {
   module = kStale;
   EXPECT_FALSE(GetModuleHandleExW(0, u"libstrobane.so", &module)) << "lookup by name is not offered";
   EXPECT_EQ(module, nullptr);
-  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                                  reinterpret_cast<LPCWSTR>(&FunctionInTheTest), nullptr));
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&FunctionInTheTest),
+                                  nullptr));
 }
 
 const char kScript[] = "layout LeaderSetupDialog\r\n";

@@ -40,8 +40,8 @@ TEST(NumeralPlacement, EnlargesTheImageOntoItsRectangleAndNowhereElse) {
   SelectedBitmap canvas(CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 1, nullptr));
   const RECT whole = {0, 0, kCanvasWidth, kCanvasHeight};
   ASSERT_NE(FillRect(canvas.dc(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
-  ASSERT_TRUE(StretchBlt(canvas.dc(), kPlacement.x, kPlacement.y, kPlacement.width, kPlacement.height, source.dc(),
-                         0, 0, kImageWidth, kImageHeight, SRCCOPY));
+  ASSERT_TRUE(StretchBlt(canvas.dc(), kPlacement.x, kPlacement.y, kPlacement.width, kPlacement.height, source.dc(), 0,
+                         0, kImageWidth, kImageHeight, SRCCOPY));
   const Image result = UnpackRows(BitmapBits(canvas.bitmap()), kCanvasWidth, kCanvasHeight);
 
   Image expected(kCanvasWidth, kCanvasHeight);

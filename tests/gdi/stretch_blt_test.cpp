@@ -48,8 +48,7 @@ TEST_P(StretchBltMatchesReference, BitForBit) {
   const StretchCase& c = GetParam();
   // Noise everywhere, padding bits included: the stretch must neither read
   // the source's padding nor touch the destination outside the rectangle.
-  const std::vector<uint8_t> sourceBits =
-      NoiseBytes(static_cast<size_t>(GdiStride(c.sourceWidth)) * c.sourceHeight, 1);
+  const std::vector<uint8_t> sourceBits = NoiseBytes(static_cast<size_t>(GdiStride(c.sourceWidth)) * c.sourceHeight, 1);
   const std::vector<uint8_t> destinationBits =
       NoiseBytes(static_cast<size_t>(GdiStride(c.destinationWidth)) * c.destinationHeight, 2);
   SelectedBitmap source(MakeBitmap(sourceBits, c.sourceWidth, c.sourceHeight).release());
@@ -163,8 +162,8 @@ TEST_P(StretchBltRefuses, AndLeavesTheDestination) {
   const std::vector<uint8_t> destinationBits = NoiseBytes(static_cast<size_t>(GdiStride(32)) * 16, 4);
   SelectedBitmap source(MakeBitmap(sourceBits, 8, 8).release());
   SelectedBitmap destination(MakeBitmap(destinationBits, 32, 16).release());
-  EXPECT_EQ(StretchBlt(destination.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY,
-                       c.sourceWidth, c.sourceHeight, c.rasterOperation),
+  EXPECT_EQ(StretchBlt(destination.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, c.sourceWidth,
+                       c.sourceHeight, c.rasterOperation),
             c.result);
   EXPECT_EQ(BitmapBits(destination.bitmap()), destinationBits);
 }

@@ -15,8 +15,8 @@ struct BufferShape {
   int32_t width;
   int32_t height;
   RowOrder order = RowOrder::kBottomUp;
-  int32_t padding = 0;    // bytes after each row
-  int32_t misalign = 0;   // bytes between an aligned address and row memory
+  int32_t padding = 0;   // bytes after each row
+  int32_t misalign = 0;  // bytes between an aligned address and row memory
 };
 
 struct Bgrx {

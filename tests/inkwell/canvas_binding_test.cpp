@@ -44,16 +44,15 @@ TEST_P(CanvasBindingTest, BandAtCanvasTopLandsInThePicturesTopRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, CanvasBindingTest,
-    ::testing::Values(BindingCase{"BottomUp", {24, 10, RowOrder::kBottomUp}},
-                      BindingCase{"TopDown", {24, 10, RowOrder::kTopDown}},
-                      BindingCase{"BottomUpPadded", {24, 10, RowOrder::kBottomUp, 8}},
-                      // Cairo refuses these strides and addresses; the canvas draws on a copy.
-                      BindingCase{"OddStride", {24, 10, RowOrder::kBottomUp, 3}},
-                      BindingCase{"MisalignedMemory", {24, 10, RowOrder::kBottomUp, 0, 1}},
-                      BindingCase{"OneRow", {7, 1, RowOrder::kBottomUp}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, CanvasBindingTest,
+                         ::testing::Values(BindingCase{"BottomUp", {24, 10, RowOrder::kBottomUp}},
+                                           BindingCase{"TopDown", {24, 10, RowOrder::kTopDown}},
+                                           BindingCase{"BottomUpPadded", {24, 10, RowOrder::kBottomUp, 8}},
+                                           // Cairo refuses these strides and addresses; the canvas draws on a copy.
+                                           BindingCase{"OddStride", {24, 10, RowOrder::kBottomUp, 3}},
+                                           BindingCase{"MisalignedMemory", {24, 10, RowOrder::kBottomUp, 0, 1}},
+                                           BindingCase{"OneRow", {7, 1, RowOrder::kBottomUp}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Which layouts Cairo draws on in place, and which through a copy.
 TEST(RowsPlanTest, StridesAndAddressesChooseTheBinding) {
@@ -67,12 +66,9 @@ TEST(RowsPlanTest, StridesAndAddressesChooseTheBinding) {
     ptrdiff_t lowestRowOffset;  // from memory, where Cairo's surface starts
   };
   const Case cases[] = {
-      {64, 0, RowsBinding::kInPlace, false, 0},
-      {-64, 3 * 64, RowsBinding::kInPlace, true, 0},
-      {-72, 3 * 72, RowsBinding::kInPlace, true, 0},
-      {66, 0, RowsBinding::kShadowed, false, 0},
-      {-66, 3 * 66, RowsBinding::kShadowed, true, 0},
-      {64, 2, RowsBinding::kShadowed, false, 2},
+      {64, 0, RowsBinding::kInPlace, false, 0},       {-64, 3 * 64, RowsBinding::kInPlace, true, 0},
+      {-72, 3 * 72, RowsBinding::kInPlace, true, 0},  {66, 0, RowsBinding::kShadowed, false, 0},
+      {-66, 3 * 66, RowsBinding::kShadowed, true, 0}, {64, 2, RowsBinding::kShadowed, false, 2},
   };
   for (const Case& c : cases) {
     const auto plan = moxui::inkwell::PlanRows(16, 4, c.rowBytes, 7, memory + c.offset);
@@ -162,7 +158,8 @@ TEST_F(CanvasRejectionTest, ArgumentsThatDescribeNoRowsGiveNoCanvas) {
       {"most negative row bytes", 64, 1, std::numeric_limits<int32_t>::min(), 7, top},
   };
   for (const Case& c : cases) {
-    SharedPImpl<CanvasInterface> canvas(supplier().NewBufferCanvas(c.width, c.height, c.rowBytes, c.format, c.firstRow));
+    SharedPImpl<CanvasInterface> canvas(
+        supplier().NewBufferCanvas(c.width, c.height, c.rowBytes, c.format, c.firstRow));
     EXPECT_FALSE(canvas) << c.what;
   }
   SharedPImpl<CanvasInterface> fits(supplier().NewBufferCanvas(64, 8, 256, 7, top));

@@ -79,7 +79,8 @@ TEST(ObjectsTest, ImageKeepsItsOwnerAliveAndReleasesIt) {
 }
 
 TEST(ObjectsTest, UnManagedRGBAConvertsToItsOwnValue) {
-  const ColorRGBA colours[] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {240 * 257 / 65535.0f, 0.25f, 0.75f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}};
+  const ColorRGBA colours[] = {
+      {0, 0, 0, 1}, {1, 1, 1, 1}, {240 * 257 / 65535.0f, 0.25f, 0.75f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}};
   for (const ColorRGBA& c : colours) {
     bool deleted = false;
     moxcore::utility::CountedRef<moxui::inkwell::AbstractColor> colour =

@@ -46,7 +46,12 @@ TEST_F(PathsTest, TriangleFillsItsInsideOnly) {
   path->LineTo({10, 90});
   path->Close();
   Fill(path, 1);
-  ExpectProbes({{20, 20, true}, {12, 80, true}, {80, 12, true}, {60, 60, false}, {80, 80, false}, {5, 50, false},
+  ExpectProbes({{20, 20, true},
+                {12, 80, true},
+                {80, 12, true},
+                {60, 60, false},
+                {80, 80, false},
+                {5, 50, false},
                 {50, 5, false}},
                "triangle");
   EXPECT_EQ(buffer().At(20, 20), (Bgrx{0, 0, 255, 0})) << "the inside is solid";
@@ -92,8 +97,14 @@ TEST_F(PathsTest, FullCircleStrokesItsRingAndFillsItsDisc) {
   PathP ring(supplier());
   ring->AddArc({50, 50}, 30, 0, 360);
   Stroke(ring, 2);
-  ExpectProbes({{80, 50, true}, {79, 50, true}, {50, 20, true}, {19, 50, true}, {50, 79, true}, {50, 50, false},
-                {70, 50, false}, {83, 50, false}},
+  ExpectProbes({{80, 50, true},
+                {79, 50, true},
+                {50, 20, true},
+                {19, 50, true},
+                {50, 79, true},
+                {50, 50, false},
+                {70, 50, false},
+                {83, 50, false}},
                "ring");
   // On the diagonal as well: a polygon with few sides would miss.
   const int32_t d = static_cast<int32_t>(std::lround(50 + 30 * std::numbers::sqrt2 / 2));

@@ -3,8 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -22,7 +22,8 @@ using moxui::inkwell::WriteBgrxPng;
 
 std::filesystem::path OutputDirectory() {
   const char* dir = std::getenv("STROBANE_TEST_OUTPUT");
-  std::filesystem::path path = dir != nullptr && *dir != '\0' ? dir : std::filesystem::temp_directory_path() / "strobane-test-output";
+  std::filesystem::path path =
+      dir != nullptr && *dir != '\0' ? dir : std::filesystem::temp_directory_path() / "strobane-test-output";
   std::filesystem::create_directories(path);
   return path;
 }
@@ -104,7 +105,8 @@ TEST_F(CompositePictureTest, EverythingOnOneFrame) {
   moxui::inkwell::ImageP image(supplier().NewBufferImage(2, 2, tile.RowBytes(), 7, tile.FirstRow(), nullptr));
   canvas().DrawImage(image.get(), {20, 20, 80, 80});
 
-  canvas().DrawText("Strobane 8", {cx, kHeight - 30.0f}, 28, {1, 0.8f, 0.2f, 1}, moxui::inkwell::TextAlign::kCenter, true);
+  canvas().DrawText("Strobane 8", {cx, kHeight - 30.0f}, 28, {1, 0.8f, 0.2f, 1}, moxui::inkwell::TextAlign::kCenter,
+                    true);
   const float s = static_cast<float>(static_cast<int32_t>(kDrawingWidth * 0.075f));
   PathP mark(supplier());
   mark->AddArc({kDrawingWidth - 1.5f * s, 1.5f * s}, 0.5f * s, 0, 360);

@@ -34,8 +34,8 @@ Picture FromFrame(TPixHandle frame) {
   picture.height = frame->bounds.bottom - frame->bounds.top;
   picture.bytes.resize(static_cast<size_t>(picture.width) * picture.height * kBytesPerPixel);
   for (int32_t y = 0; y < picture.height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(frame->pixels) +
-                      static_cast<ptrdiff_t>(frame->rowbytes) * (picture.height - 1 - y);
+    const auto* row =
+        static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(frame->rowbytes) * (picture.height - 1 - y);
     std::memcpy(picture.bytes.data() + static_cast<size_t>(y) * picture.width * kBytesPerPixel, row,
                 static_cast<size_t>(picture.width) * kBytesPerPixel);
   }
@@ -107,8 +107,8 @@ bool UpdatingReferences() { return std::getenv("STROBANE_UPDATE_REFERENCES") != 
     if (!moreExpected) e = "<end>";
     if (!moreActual) a = "<end>";
     if (a != e)
-      return ::testing::AssertionFailure() << relative << " line " << line << "\n  reference: " << e
-                                           << "\n  now:       " << a;
+      return ::testing::AssertionFailure()
+             << relative << " line " << line << "\n  reference: " << e << "\n  now:       " << a;
   }
 }
 

@@ -52,8 +52,8 @@ FrameServices TestServices() {
 
 uint32_t PixelAt(TPixHandle frame, int32_t x, int32_t y) {
   const int32_t height = frame->bounds.bottom - frame->bounds.top;
-  const auto* row = static_cast<const uint8_t*>(frame->pixels) +
-                    static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y);
+  const auto* row =
+      static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y);
   const uint8_t* p = row + 4 * x;
   return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
@@ -88,12 +88,12 @@ bool WriteFramePng(TPixHandle frame, const std::string& path) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
   std::vector<uint8_t> top_down(static_cast<size_t>(stride) * height);
   for (int32_t y = 0; y < height; ++y) {
-    const auto* source = static_cast<const uint8_t*>(frame->pixels) +
-                         static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y);
+    const auto* source =
+        static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(frame->rowbytes) * (height - 1 - y);
     std::memcpy(top_down.data() + static_cast<size_t>(stride) * y, source, 4 * static_cast<size_t>(width));
   }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(top_down.data(), CAIRO_FORMAT_RGB24,
-                                                                 width, height, stride);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(top_down.data(), CAIRO_FORMAT_RGB24, width, height, stride);
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return ok;

@@ -11,10 +11,10 @@
 
 namespace {
 
-using strobane::test::NewTestFrame;
-using strobane::test::TestServices;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
+using strobane::test::TestServices;
 
 class DrawingSurfaceTest : public HostFixture {};
 
@@ -24,9 +24,12 @@ TEST_F(DrawingSurfaceTest, DrawingWidthFollowsThePixelAspect) {
     uint32_t aspect;
     int32_t drawingWidth;
   };
-  const Case cases[] = {{720, TPIX_ASPECT(10, 11), 655}, {720, TPIX_ASPECT(1, 1), 720},
-                        {720, TPIX_ASPECT(3, 0), 720},   {1440, TPIX_ASPECT(4, 3), 1920},
-                        {720, TPIX_ASPECT(40, 33), 873}, {1, TPIX_ASPECT(1, 2), 1},
+  const Case cases[] = {{720, TPIX_ASPECT(10, 11), 655},
+                        {720, TPIX_ASPECT(1, 1), 720},
+                        {720, TPIX_ASPECT(3, 0), 720},
+                        {1440, TPIX_ASPECT(4, 3), 1920},
+                        {720, TPIX_ASPECT(40, 33), 873},
+                        {1, TPIX_ASPECT(1, 2), 1},
                         // 13 x 15/26 is 7.5: in single precision W x aspect + 0.5 is 8, in
                         // double precision (either operand widened) it falls just short.
                         {13, TPIX_ASPECT(15, 26), 8},
@@ -171,11 +174,11 @@ TEST_F(DrawingSurfaceTest, ArtworkWithoutAScratchCanvasFailsAndReleasesWhatItHad
 TEST_F(DrawingSurfaceTest, NumeralFailureKeepsTheEarlierLayersAndSkipsTheLater) {
   LeaderSettings settings;
   FillDefaultSettings(settings);
-  settings.wipeColour = 0xFF0000;   // blue
-  settings.lineColour = 0x0000FF;   // red
+  settings.wipeColour = 0xFF0000;  // blue
+  settings.lineColour = 0x0000FF;  // red
   settings.targetColour = 0xFFFF00;
   FramePlan plan = StartingPlan(settings);
-  plan.background = 0x00FF00;       // green
+  plan.background = 0x00FF00;  // green
   plan.drawSweep = 1;
   plan.sweepAngle = 3.141592653589793;  // the right half of the frame
   plan.drawLinesAndTarget = 1;

@@ -133,8 +133,8 @@ TEST(FrameKey, DistinctPlansOfTheLeaderGetDistinctKeys) {
       if (!MakeFrameKey(key, s, plan, frame, TPIX_SQUARE_PIXELS)) continue;
       char summary[160];
       std::snprintf(summary, sizeof(summary), "bg=%06x n=%d art=%s/%06x cue=%d", plan.background,
-                    plan.drawNumeral ? plan.numeral : 0, plan.artworkName ? plan.artworkName : "-",
-                    plan.artworkColour, plan.drawCueMark);
+                    plan.drawNumeral ? plan.numeral : 0, plan.artworkName ? plan.artworkName : "-", plan.artworkColour,
+                    plan.drawCueMark);
       auto [it, inserted] = planOfKey.emplace(key.text, summary);
       if (!inserted) {
         EXPECT_EQ(it->second, summary) << "two plans share key " << key.text;
@@ -174,12 +174,10 @@ TEST(FrameKey, FixedInputsGiveTheirKnownTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {"numeral alone", s, numeral, Record(0, 0, 720, 480), TPIX_SQUARE_PIXELS,
-       "d9672541-be25-5812-cd16-bc190000004e"},
+      {"numeral alone", s, numeral, Record(0, 0, 720, 480), TPIX_SQUARE_PIXELS, "d9672541-be25-5812-cd16-bc190000004e"},
       {"lines and target", s, target, Record(10, 20, 730, 506), TPIX_ASPECT(10, 11),
        "450fb979-0d43-5a5e-4b88-ae150000004e"},
-      {"cue mark", s, cue, Record(-4, 3, 60, 2), TPIX_ASPECT(40, 33),
-       "9b579950-bcd1-90ac-b172-5dbb0000004e"},
+      {"cue mark", s, cue, Record(-4, 3, 60, 2), TPIX_ASPECT(40, 33), "9b579950-bcd1-90ac-b172-5dbb0000004e"},
       {"default wipe frame", Defaults(), BuildFramePlan({1, 10, 10 / 30.0}, Defaults()), Record(0, 0, 1920, 1080),
        TPIX_SQUARE_PIXELS, "6c1f042c-051e-3700-efd2-abac0000004e"},
   };
@@ -256,8 +254,11 @@ TEST(ArtworkKey, MixesNameSizePlacementAndColour) {
     uint32_t colour;
     uint8_t placement;
   };
-  const Case others[] = {{1920, 1080, "seven", 0, 1}, {720, 480, "seven", 0xFF, 1}, {720, 480, "seven", 0, 0},
-                         {720, 480, "eight", 0, 1},   {480, 720, "seven", 0, 1}};
+  const Case others[] = {{1920, 1080, "seven", 0, 1},
+                         {720, 480, "seven", 0xFF, 1},
+                         {720, 480, "seven", 0, 0},
+                         {720, 480, "eight", 0, 1},
+                         {480, 720, "seven", 0, 1}};
   for (const Case& c : others) {
     KeyText key;
     MakeArtworkKey(key, c.w, c.h, c.name, c.colour, c.placement);

@@ -48,9 +48,9 @@ TEST(TimeSplit, SlotsOnTheGridOfThirty) {
     double seconds;
     int32_t second, slot;
   };
-  const Case cases[] = {{0.0, 0, 0},        {0.05, 0, 1},     {1.25, 1, 7},      {2.97, 2, 29},
-                        {228.0 / 30, 7, 18}, {7.8, 7, 24},     {10.9, 10, 27},    {-0.5, -1, 15},
-                        {5.9995, 5, 30},    {89.0 / 30, 2, 29}, {10.01, 10, 0}};
+  const Case cases[] = {{0.0, 0, 0},         {0.05, 0, 1},       {1.25, 1, 7},   {2.97, 2, 29},
+                        {228.0 / 30, 7, 18}, {7.8, 7, 24},       {10.9, 10, 27}, {-0.5, -1, 15},
+                        {5.9995, 5, 30},     {89.0 / 30, 2, 29}, {10.01, 10, 0}};
   for (const Case& c : cases) {
     const TimeSplit split = SplitTime(c.seconds);
     EXPECT_EQ(split.second, c.second) << c.seconds;

@@ -70,8 +70,7 @@ TEST_P(FrameReferenceTest, EveryFrameMatchesTheReviewedReference) {
   if (UpdatingReferences()) GTEST_SKIP() << "reference rewritten: review it before committing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FrameReferenceTest,
-                         ::testing::Values(Size{333, 177}, Size{720, 480}, Size{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameReferenceTest, ::testing::Values(Size{333, 177}, Size{720, 480}, Size{1920, 1080}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -16,8 +16,8 @@
 namespace {
 
 using strobane::test::ColourChecksum;
-using strobane::test::NewTestFrame;
 using strobane::test::HostFixture;
+using strobane::test::NewTestFrame;
 using strobane::test::PixelAt;
 
 class FrameRequestTest : public HostFixture {
@@ -197,8 +197,7 @@ TEST_F(FrameRequestTest, ManyThreadsGetTheSameFrames) {
       for (int round = 0; round < 5; ++round) {
         for (size_t i = 0; i < std::size(times); ++i) {
           TPixReference frame = NewTestFrame(96, 64);
-          if (Request(frame, times[i], 30) != resultOK || ColourChecksum(frame.get()) != reference[i])
-            ++mismatches[t];
+          if (Request(frame, times[i], 30) != resultOK || ColourChecksum(frame.get()) != reference[i]) ++mismatches[t];
         }
       }
     });

@@ -41,8 +41,8 @@ TEST(DialogPainter, PaintsTitleSwatchCheckBoxAndPicture) {
   dialog.Run(toolkit_test::kSmallDialogScript, true);
 
   auto swatch = dialog.GetUINodePtr("swatch", true);
-  dynamic_cast<moxui::UI_Swatch&>(*swatch).SetValue(moxui::UI_Swatch::ColorRef::Adopt(
-      new moxui::inkwell::UnManagedRGBA(ColorRGBA{1.0f, 0.0f, 0.0f, 1.0f})));
+  dynamic_cast<moxui::UI_Swatch&>(*swatch).SetValue(
+      moxui::UI_Swatch::ColorRef::Adopt(new moxui::inkwell::UnManagedRGBA(ColorRGBA{1.0f, 0.0f, 0.0f, 1.0f})));
   auto box = dialog.GetUINodePtr("box", true);
   dynamic_cast<moxui::UI_Checkbox&>(*box).SetValue(moxui::kCheckboxChecked);
 
@@ -54,8 +54,8 @@ TEST(DialogPainter, PaintsTitleSwatchCheckBoxAndPicture) {
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 80; ++x) pixels[(y * 80 + x) * 4 + (x < 40 ? 0 : 1)] = 255;
   }
-  moxui::inkwell::ImageP image(supplier->NewBufferImage(80, 40, 320, moxui::inkwell::kPixelFormatBGRX,
-                                                        pixels.data(), nullptr));
+  moxui::inkwell::ImageP image(
+      supplier->NewBufferImage(80, 40, 320, moxui::inkwell::kPixelFormatBGRX, pixels.data(), nullptr));
   auto control = dialog.GetUINodePtr("picture", true);
   dynamic_cast<moxui::UI_StaticImage&>(*control).SetImageSupplyFunction(
       boost::make_shared<moxui::PictureFunction>(moxui::MessageFunctionAdapter<moxui::UI_PictureSupplyMessage>(

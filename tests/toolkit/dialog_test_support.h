@@ -62,15 +62,14 @@ class SmallDialog : public moxloom::UI_Loom {
     auto* view = dynamic_cast<moxui::UI_ControlView*>(control.get());
     if (view == nullptr) return;
     view->NotifyWhenChanged(boost::make_shared<moxui::ChangeFunction>(
-        moxui::MessageFunctionAdapter<moxui::UI_ControlChangedMessage>(
-            [this, id](moxui::UI_ControlChangedMessage*) {
-              if (id == "swatch") {
-                const int32_t accepted = trColorPicker("Pick", &colour, &colour);
-                events.push_back("swatch " + std::to_string(accepted));
-              } else {
-                events.push_back(id);
-              }
-            })));
+        moxui::MessageFunctionAdapter<moxui::UI_ControlChangedMessage>([this, id](moxui::UI_ControlChangedMessage*) {
+          if (id == "swatch") {
+            const int32_t accepted = trColorPicker("Pick", &colour, &colour);
+            events.push_back("swatch " + std::to_string(accepted));
+          } else {
+            events.push_back(id);
+          }
+        })));
   }
 };
 

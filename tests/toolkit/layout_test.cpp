@@ -50,13 +50,13 @@ TEST(Layout, PlacesRowsColumnsGroupsAndTheButtonRow) {
   EXPECT_EQ(size.width, 220);
   EXPECT_EQ(size.height, 209);
   const Expected expected[] = {
-      {"label", {136, 15, 30, 16}},    // minWidth over its 21; centred in the row's 26
-      {"swatch", {170, 16, 40, 20}},   // maxWidth under its 50; below its topSpace
-      {"mid", {90, 41, 40, 16}},       // centred in the column's 200
-      {"image", {10, 62, 200, 50}},    // minimum sizes
-      {"group", {10, 117, 200, 48}},   // filled to the column's width
-      {"box", {20, 139, 41, 16}},      // inside the padding, under the header
-      {"okButton", {56, 175, 72, 24}}, // packed right in the row that fills the view
+      {"label", {136, 15, 30, 16}},     // minWidth over its 21; centred in the row's 26
+      {"swatch", {170, 16, 40, 20}},    // maxWidth under its 50; below its topSpace
+      {"mid", {90, 41, 40, 16}},        // centred in the column's 200
+      {"image", {10, 62, 200, 50}},     // minimum sizes
+      {"group", {10, 117, 200, 48}},    // filled to the column's width
+      {"box", {20, 139, 41, 16}},       // inside the padding, under the header
+      {"okButton", {56, 175, 72, 24}},  // packed right in the row that fills the view
       {"cancelButton", {138, 175, 72, 24}},
   };
   for (const Expected& e : expected) {
@@ -89,8 +89,8 @@ layout L { view mox_basic_dialog {
   EXPECT_EQ(b.x, 61.5f);
   EXPECT_EQ(b.width, 55);
   EXPECT_EQ(t.x, 116.5f);
-  EXPECT_EQ(a.y, 6);       // 18 high, centred in the row's 30
-  EXPECT_EQ(b.height, 30); // filled across
+  EXPECT_EQ(a.y, 6);        // 18 high, centred in the row's 30
+  EXPECT_EQ(b.height, 30);  // filled across
 }
 
 TEST(Layout, LookupIsDeepOrAmongDirectChildren) {

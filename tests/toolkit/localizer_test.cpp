@@ -17,10 +17,10 @@ TEST(Localizer, ResolvesKeysToTheirEnglishTextOrATranslation) {
   };
   const Case cases[] = {
       {"$$$/CorvaneUI/LeaderSetupDialog/WipeColor=Wipe Color:", "Wipe Color:"},
-      {"$$$/A/B=x = y", "x = y"},        // only the first '=' splits
+      {"$$$/A/B=x = y", "x = y"},  // only the first '=' splits
       {"$$$/A/Empty=", ""},
-      {"$$$/A/NoText", "A/NoText"},      // no English text: the path
-      {"Plain text", "Plain text"},      // not a key
+      {"$$$/A/NoText", "A/NoText"},  // no English text: the path
+      {"Plain text", "Plain text"},  // not a key
       {"$$/A=B", "$$/A=B"},
   };
   for (const Case& c : cases) {
@@ -36,11 +36,17 @@ TEST(Localizer, ResolvesKeysToTheirEnglishTextOrATranslation) {
 TEST(TextConversion, AsciiWidensAndUtf16NarrowsToUtf8) {
   EXPECT_EQ(moxcore::utility::AsciiToUTF16("LeaderSetup", 6), u"Leader");
   EXPECT_EQ(moxcore::utility::AsciiToUTF16("loom", 4), u"loom");
-  EXPECT_EQ(Orrin::MakeStdString(u"Gr\u00FC\u00DF \u20AC \U0001F3AC"), "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x8E\xAC");
-  EXPECT_EQ(Orrin::MakeStdString(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(Orrin::MakeStdString(u"Gr\u00FC\u00DF \u20AC \U0001F3AC"),
+            "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x8E\xAC");
+  EXPECT_EQ(Orrin::MakeStdString(std::u16string(1, char16_t(0xD800)) + u"a"),
+            "\xEF\xBF\xBD"
+            "a");
   EXPECT_EQ(moxcore::utility::UTF8ToUTF16("\xF0\x9F\x8E\xAC!"), u"\U0001F3AC!");
   EXPECT_EQ(moxcore::utility::UTF8ToUTF16("a\xC3"), u"a\uFFFD");  // cut short
-  EXPECT_EQ(moxcore::utility::UTF8ToUTF16("\xFF" "b"), u"\uFFFD" "b");
+  EXPECT_EQ(moxcore::utility::UTF8ToUTF16("\xFF"
+                                          "b"),
+            u"\uFFFD"
+            "b");
 }
 
 TEST(TextConversion, EachMalformedUtf8SequenceBecomesOneReplacement) {

@@ -34,8 +34,8 @@ struct Recorder {
 TEST(MessageFunctionAdapter, PassesTheRightTypeOnAndRejectsAnother) {
   Recorder recorder;
   auto swatch = moxui::UI_Swatch::Create();
-  const moxui::ChangeFunctionPtr function = boost::make_shared<moxui::ChangeFunction>(
-      moxui::MessageFunctionAdapter<UI_ControlChangedMessage>(
+  const moxui::ChangeFunctionPtr function =
+      boost::make_shared<moxui::ChangeFunction>(moxui::MessageFunctionAdapter<UI_ControlChangedMessage>(
           boost::bind(&Recorder::OnChanged, &recorder, boost::placeholders::_1, 5)));
   UI_ControlChangedMessage changed(swatch.get());
   (*function)(&changed);
@@ -78,12 +78,11 @@ TEST(ControlMessages, OperatingSendsOneChangeToEachBoundFunctionInOrder) {
   auto box = moxui::UI_Checkbox::Create("Box");
   std::vector<int> order;
   for (int tag : {1, 2}) {
-    box->NotifyWhenChanged(boost::make_shared<moxui::ChangeFunction>(
-        [&order, tag, &box](MessageT<UI_Node>* message) {
-          EXPECT_NE(dynamic_cast<UI_ControlChangedMessage*>(message), nullptr);
-          EXPECT_EQ(message->GetSender(), box.get());
-          order.push_back(tag * 10 + box->GetValue());
-        }));
+    box->NotifyWhenChanged(boost::make_shared<moxui::ChangeFunction>([&order, tag, &box](MessageT<UI_Node>* message) {
+      EXPECT_NE(dynamic_cast<UI_ControlChangedMessage*>(message), nullptr);
+      EXPECT_EQ(message->GetSender(), box.get());
+      order.push_back(tag * 10 + box->GetValue());
+    }));
   }
   box->Operate();                        // unchecked -> checked
   box->SetValue(moxui::kCheckboxMixed);  // from code: no message

@@ -3,8 +3,8 @@
 
 #include <cctype>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "dialog_test_support.h"
 #include "toolkit/application.h"
@@ -58,15 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"swatch 0", "closed 2"}}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
       std::string name;
-      for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = info.param.what; *c != '\0'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 
 TEST(ScriptedDriver, PickerAnswersReachTheColourAndPromptsAreKept) {
   auto driver = std::make_shared<ScriptedDialogDriver>(std::vector<ScriptedAction>{
-      ScriptedAction::Operate("swatch"), ScriptedAction::PickColour(0x00ABCDEF),
-      ScriptedAction::Operate("swatch"), ScriptedAction::KeepColour(),
-      ScriptedAction::Operate("swatch"), ScriptedAction::CancelPicker(),
+      ScriptedAction::Operate("swatch"), ScriptedAction::PickColour(0x00ABCDEF), ScriptedAction::Operate("swatch"),
+      ScriptedAction::KeepColour(), ScriptedAction::Operate("swatch"), ScriptedAction::CancelPicker(),
       ScriptedAction::Inspect([](moxui::UI_DialogViewContainer& d) { EXPECT_FALSE(d.IsClosed()); }),
       ScriptedAction::Operate("okButton"), ScriptedAction::Operate("box")});
   ScopedDialogDriver installed(driver);
@@ -139,9 +139,8 @@ TEST(ModalRun, BuildOnlyBindsWithoutRunningAndKeepsParentAndSupplier) {
 TEST(ModalRun, ABasicDialogHasNoPostClosedFunction) {
   const std::string script =
       "layout B { view mox_basic_dialog { mox_checkbox { id = \"box\" } mox_ok_cancel_row { } } }";
-  ScopedDialogDriver installed(std::make_shared<ScriptedDialogDriver>(
-      std::vector<ScriptedAction>{ScriptedAction::SetCheckbox("box", moxui::kCheckboxMixed),
-                                  ScriptedAction::Operate("cancelButton")}));
+  ScopedDialogDriver installed(std::make_shared<ScriptedDialogDriver>(std::vector<ScriptedAction>{
+      ScriptedAction::SetCheckbox("box", moxui::kCheckboxMixed), ScriptedAction::Operate("cancelButton")}));
   SmallDialog dialog(nullptr, nullptr);
   dialog.Run(script);
   EXPECT_EQ(dialog.events, (Strings{"bind", "install", "box", "cancelButton"}));

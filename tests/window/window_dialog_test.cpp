@@ -16,8 +16,8 @@
 
 #include "abi/host_records.h"
 #include "abi/leader_settings.h"
-#include "entry/selector_table.h"
 #include "abi/selectors.h"
+#include "entry/selector_table.h"
 #include "support/test_host.h"
 #include "toolkit/dialog_painter.h"
 #include "toolkit_gtk/colour_chooser.h"
@@ -32,10 +32,9 @@ using moxui::gtkwindow::Placement;
 
 constexpr float kPlacementTolerance = 2;
 constexpr int32_t kCancelled = 300;
-const std::vector<std::string> kFocusOrder = {"wipeSwatch",   "backgroundSwatch", "lineSwatch",
-                                              "targetSwatch", "numeralSwatch",    "cuebliponout",
-                                              "cueblipon2",   "cueblipall",       "okButton",
-                                              "cancelButton"};
+const std::vector<std::string> kFocusOrder = {"wipeSwatch",    "backgroundSwatch", "lineSwatch", "targetSwatch",
+                                              "numeralSwatch", "cuebliponout",     "cueblipon2", "cueblipall",
+                                              "okButton",      "cancelButton"};
 
 unsigned long XidOf(DialogWindow& window) { return window.NativeWindowId(); }
 
@@ -151,12 +150,15 @@ TEST_F(WindowDialog, EveryControlSitsWithinTwoPixelsOfItsLayoutFrame) {
     frames[p.identifier] = {static_cast<int>(p.layout.x), static_cast<int>(p.layout.y),
                             static_cast<int>(p.layout.width), static_cast<int>(p.layout.height)};
   }
-  const std::pair<const char*, uint32_t> swatches[] = {{"wipeSwatch", 0xA0A0A0}, {"backgroundSwatch", 0xDADADA},
-                                                       {"lineSwatch", 0x000000}, {"targetSwatch", 0xF0F0F0},
+  const std::pair<const char*, uint32_t> swatches[] = {{"wipeSwatch", 0xA0A0A0},
+                                                       {"backgroundSwatch", 0xDADADA},
+                                                       {"lineSwatch", 0x000000},
+                                                       {"targetSwatch", 0xF0F0F0},
                                                        {"numeralSwatch", 0x000000}};
   for (const auto& [id, colour] : swatches) {
     const Rect& r = frames[id];
-    for (const auto& [dx, dy] : {std::pair{5, 5}, std::pair{r.width / 2, r.height / 2}, std::pair{r.width - 6, r.height - 6}}) {
+    for (const auto& [dx, dy] :
+         {std::pair{5, 5}, std::pair{r.width / 2, r.height / 2}, std::pair{r.width - 6, r.height - 6}}) {
       EXPECT_EQ(screenshot.PixelAt(r.x + dx, r.y + dy), colour) << id << " at +" << dx << ",+" << dy;
     }
   }
@@ -260,9 +262,7 @@ void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 class WindowPicker : public WindowDialog, public ::testing::WithParamInterface<PickCase> {};
 
 // Colour words hold red in byte 0; the screen shows 0xRRGGBB.
-uint32_t OnScreenColour(uint32_t word) {
-  return (word & 0xFF) << 16 | (word & 0xFF00) | (word >> 16 & 0xFF);
-}
+uint32_t OnScreenColour(uint32_t word) { return (word & 0xFF) << 16 | (word & 0xFF00) | (word >> 16 & 0xFF); }
 
 TEST_P(WindowPicker, TheChooserSetsSwatchAndPreviewOnlyWhenAccepted) {
   const PickCase& c = GetParam();
@@ -311,12 +311,12 @@ TEST_P(WindowPicker, TheChooserSetsSwatchAndPreviewOnlyWhenAccepted) {
   EXPECT_EQ(previewShown, OnScreenColour(c.recordAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Picks, WindowPicker,
-    ::testing::Values(PickCase{"TypedColourAccepted", 0xA0A0A0, {"Return"}, "#3366CC", 0xCC6633},
-                      PickCase{"SeededColourAcceptedUnchanged", 0x563412, {"Return"}, "", 0x563412},
-                      PickCase{"TypedColourCancelled", 0xA0A0A0, {"Escape"}, "#3366CC", 0xA0A0A0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Picks, WindowPicker,
+                         ::testing::Values(PickCase{"TypedColourAccepted", 0xA0A0A0, {"Return"}, "#3366CC", 0xCC6633},
+                                           PickCase{
+                                               "SeededColourAcceptedUnchanged", 0x563412, {"Return"}, "", 0x563412},
+                                           PickCase{"TypedColourCancelled", 0xA0A0A0, {"Escape"}, "#3366CC", 0xA0A0A0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The chooser's colours and the dialog's words: red in byte 0, byte 3 left
 // out one way and 0 the other, each channel to the nearest byte.
@@ -336,9 +336,9 @@ TEST(ChooserColours, WordsAndChannelsConvertBothWays) {
     uint32_t word;
   };
   const Case cases[] = {
-      {{0.2, 0.4, 0.8, 1.0}, 0xCC6633},                          // #3366CC
+      {{0.2, 0.4, 0.8, 1.0}, 0xCC6633},                        // #3366CC
       {{1.49 / 255, 1.51 / 255, 254.6 / 255, 0.0}, 0xFF0201},  // nearest byte; alpha ignored
-      {{-0.5, 1.5, 0.5, 1.0}, 0x80FF00},                         // out of range clamps
+      {{-0.5, 1.5, 0.5, 1.0}, 0x80FF00},                       // out of range clamps
   };
   for (const Case& c : cases) EXPECT_EQ(RgbaToWord(c.rgba), c.word) << std::hex << c.word;
 }

@@ -8,8 +8,7 @@
 namespace strobane::artwork_tool {
 
 InkImage::InkImage(int width, int height)
-    : width_(width), height_(height),
-      ink_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+    : width_(width), height_(height), ink_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
 double InkImage::InkFraction() const {
   if (ink_.empty()) return 0.0;
@@ -31,14 +30,12 @@ void InkImage::FlipTopToBottom() {
 }
 
 void InkImage::Xor(const InkImage& other) {
-  if (other.width_ != width_ || other.height_ != height_)
-    throw std::invalid_argument("InkImage::Xor: sizes differ");
+  if (other.width_ != width_ || other.height_ != height_) throw std::invalid_argument("InkImage::Xor: sizes differ");
   for (std::size_t i = 0; i < ink_.size(); ++i) ink_[i] ^= other.ink_[i];
 }
 
 void InkImage::Union(const InkImage& other) {
-  if (other.width_ != width_ || other.height_ != height_)
-    throw std::invalid_argument("InkImage::Union: sizes differ");
+  if (other.width_ != width_ || other.height_ != height_) throw std::invalid_argument("InkImage::Union: sizes differ");
   for (std::size_t i = 0; i < ink_.size(); ++i) ink_[i] |= other.ink_[i];
 }
 
@@ -70,8 +67,7 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xff));
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xff));
 }
 
 constexpr std::uint32_t kFileHeaderBytes = 14;
@@ -98,20 +94,20 @@ std::vector<std::uint8_t> EncodeBmp(const InkImage& image) {
   Put16(out, 0);                    // bfReserved2
   Put32(out, offset);               // bfOffBits
   // BITMAPINFOHEADER
-  Put32(out, kInfoHeaderBytes);                    // biSize
-  Put32(out, width);                               // biWidth
-  Put32(out, height);                              // biHeight > 0: bottom-up
-  Put16(out, 1);                                   // biPlanes
-  Put16(out, 1);                                   // biBitCount
-  Put32(out, 0);                                   // biCompression = BI_RGB
-  Put32(out, pixelBytes);                          // biSizeImage
+  Put32(out, kInfoHeaderBytes);                             // biSize
+  Put32(out, width);                                        // biWidth
+  Put32(out, height);                                       // biHeight > 0: bottom-up
+  Put16(out, 1);                                            // biPlanes
+  Put16(out, 1);                                            // biBitCount
+  Put32(out, 0);                                            // biCompression = BI_RGB
+  Put32(out, pixelBytes);                                   // biSizeImage
   Put32(out, static_cast<std::uint32_t>(kPixelsPerMetre));  // biXPelsPerMeter
   Put32(out, static_cast<std::uint32_t>(kPixelsPerMetre));  // biYPelsPerMeter
-  Put32(out, 2);                                   // biClrUsed
-  Put32(out, 2);                                   // biClrImportant
+  Put32(out, 2);                                            // biClrUsed
+  Put32(out, 2);                                            // biClrImportant
   // Palette, RGBQUAD = blue, green, red, reserved.
-  const std::uint8_t palette[8] = {255, 255, 255, 0,  // 0: white = ink
-                                   0,   0,   0,   0}; // 1: black = clear
+  const std::uint8_t palette[8] = {255, 255, 255, 0,   // 0: white = ink
+                                   0,   0,   0,   0};  // 1: black = clear
   out.insert(out.end(), palette, palette + 8);
   // Pixels: the bottom row of the picture first.
   for (std::uint32_t row = 0; row < height; ++row) {

@@ -10,7 +10,7 @@ namespace strobane::artwork_tool {
 // A picture of w x h pixels, row 0 at the top; true marks ink (the pixels
 // that take the artwork colour).
 class InkImage {
-public:
+ public:
   InkImage() = default;
   InkImage(int width, int height);
 
@@ -20,17 +20,16 @@ public:
   void Set(int x, int y, bool ink) { ink_[Index(x, y)] = ink ? 1 : 0; }
   double InkFraction() const;
 
-  void Invert();                      // ink <-> clear
-  void FlipTopToBottom();             // mirror about the horizontal centre line
-  void Xor(const InkImage& other);    // same size required
-  void Union(const InkImage& other);  // same size required
+  void Invert();                         // ink <-> clear
+  void FlipTopToBottom();                // mirror about the horizontal centre line
+  void Xor(const InkImage& other);       // same size required
+  void Union(const InkImage& other);     // same size required
   void Subtract(const InkImage& other);  // clears what is ink in other
   void DilateHorizontally(int radius);
 
-private:
+ private:
   std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-           static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
   int width_ = 0;
   int height_ = 0;

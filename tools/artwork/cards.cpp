@@ -20,16 +20,16 @@ namespace {
 // they cross it. Mirrored by the table: HERE above SPLICE, the arrow
 // pointing down.
 InkImage DrawSplice(const Fonts& f, int w, int h) {
-  constexpr double kCap = 80;           // cap height of both words, px
-  constexpr double kMaxWidth = 420;     // widest word, px
-  constexpr double kSpliceY = 200;      // centre of SPLICE's caps
-  constexpr double kHereY = 316;        // centre of HERE's caps
-  constexpr double kHalo = 9;           // ink between letters and arrow, px
-  constexpr double kShaftWidth = 128;   // arrow shaft, px
-  constexpr double kHeadWidth = 260;    // arrowhead base, px
-  constexpr double kTipY = 40;          // arrow tip
-  constexpr double kHeadBaseY = 138;    // where the head meets the shaft
-  constexpr double kTailY = 432;        // end of the shaft
+  constexpr double kCap = 80;          // cap height of both words, px
+  constexpr double kMaxWidth = 420;    // widest word, px
+  constexpr double kSpliceY = 200;     // centre of SPLICE's caps
+  constexpr double kHereY = 316;       // centre of HERE's caps
+  constexpr double kHalo = 9;          // ink between letters and arrow, px
+  constexpr double kShaftWidth = 128;  // arrow shaft, px
+  constexpr double kHeadWidth = 260;   // arrowhead base, px
+  constexpr double kTipY = 40;         // arrow tip
+  constexpr double kHeadBaseY = 138;   // where the head meets the shaft
+  constexpr double kTailY = 432;       // end of the shaft
   const double cx = w / 2.0;
 
   Layer arrow(w, h);
@@ -78,8 +78,7 @@ InkImage DrawPictureColourReel(const Fonts& f, int w, int h) {
   constexpr double kColourY = 248;
   constexpr double kReelY = 356;
   Layer layer(w, h);
-  layer.Text("PICTURE", {&f.serifCondensedBold, kPictureCap, kMaxWidth, 1.0, 0.04},
-             w / 2.0, kPictureY);
+  layer.Text("PICTURE", {&f.serifCondensedBold, kPictureCap, kMaxWidth, 1.0, 0.04}, w / 2.0, kPictureY);
   TextStyle line{&f.sansCondensedBold, kLineCap, kMaxWidth, 1.0, 0.10};
   layer.Text("COLOR", line, w / 2.0, kColourY);
   layer.Text("REEL No", line, w / 2.0, kReelY);
@@ -98,8 +97,7 @@ InkImage DrawSoundRatio(const Fonts& f, int w, int h) {
   constexpr double kBottomMargin = 46;  // from the words' start to the bottom edge
   Layer layer(w, h);
   TextStyle style{&f.sansCondensedBold, kSidewaysCap, 0, 1.0, 0.10};
-  const std::pair<const char*, double> columns[] = {{"SOUND", kFirstColumnX},
-                                                    {"RATIO", kSecondColumnX}};
+  const std::pair<const char*, double> columns[] = {{"SOUND", kFirstColumnX}, {"RATIO", kSecondColumnX}};
   for (const auto& [word, x] : columns) {
     const double length = layer.TextSize(word, style).first;
     layer.Text(word, style, x, h - kBottomMargin - length / 2, -90);
@@ -110,33 +108,29 @@ InkImage DrawSoundRatio(const Fonts& f, int w, int h) {
 // OOOO: TYPE OF and ASPECT, sideways, reaching to the upper part of the
 // frame, and a column of four rings on the right.
 InkImage DrawTypeAspect(const Fonts& f, int w, int h) {
-  constexpr double kTopMargin = 46;     // from the words' end to the top edge
+  constexpr double kTopMargin = 46;  // from the words' end to the top edge
   constexpr double kRingX = 500;
   constexpr double kRingRadius = 42;
   constexpr double kRingThickness = 11;
   constexpr double kRingPitch = 104;
   Layer layer(w, h);
   TextStyle style{&f.sansCondensedBold, kSidewaysCap, 0, 1.0, 0.10};
-  const std::pair<const char*, double> columns[] = {{"TYPE OF", kFirstColumnX},
-                                                    {"ASPECT", kSecondColumnX}};
+  const std::pair<const char*, double> columns[] = {{"TYPE OF", kFirstColumnX}, {"ASPECT", kSecondColumnX}};
   for (const auto& [word, x] : columns) {
     const double length = layer.TextSize(word, style).first;
     layer.Text(word, style, x, kTopMargin + length / 2, -90);
   }
-  for (int i = 0; i < 4; ++i)
-    layer.Ring(kRingX, h / 2.0 + (i - 1.5) * kRingPitch, kRingRadius, kRingThickness);
+  for (int i = 0; i < 4; ++i) layer.Ring(kRingX, h / 2.0 + (i - 1.5) * kRingPitch, kRingRadius, kRingThickness);
   return layer.Threshold();
 }
 
 // HEAD and PICTURE: one word in tall condensed capitals, centred.
 // The squeeze thins the vertical stems; a horizontal dilation gives them
 // their weight back.
-InkImage DrawTallWord(const Fonts& f, int w, int h, const char* word, double cap,
-                      double maxWidth) {
+InkImage DrawTallWord(const Fonts& f, int w, int h, const char* word, double cap, double maxWidth) {
   constexpr int kStemBoost = 4;  // px added on each side of a vertical stroke
   Layer layer(w, h);
-  layer.Text(word, {&f.sansCondensedBold, cap, maxWidth - 2 * kStemBoost, 0.72, 0.10}, w / 2.0,
-             h / 2.0);
+  layer.Text(word, {&f.sansCondensedBold, cap, maxWidth - 2 * kStemBoost, 0.72, 0.10}, w / 2.0, h / 2.0);
   InkImage image = layer.Threshold();
   image.DilateHorizontally(kStemBoost);
   return image;
@@ -144,9 +138,7 @@ InkImage DrawTallWord(const Fonts& f, int w, int h, const char* word, double cap
 
 InkImage DrawHead(const Fonts& f, int w, int h) { return DrawTallWord(f, w, h, "HEAD", 230, 400); }
 
-InkImage DrawPicture(const Fonts& f, int w, int h) {
-  return DrawTallWord(f, w, h, "PICTURE", 200, 440);
-}
+InkImage DrawPicture(const Fonts& f, int w, int h) { return DrawTallWord(f, w, h, "PICTURE", 200, 440); }
 
 // PLANET: a small solid disc at the centre.
 InkImage DrawPlanet(const Fonts&, int w, int h) {
@@ -176,8 +168,7 @@ InkImage DrawPictureStart(const Fonts& f, int w, int h) {
   const double total = kPictureCap + kGap + kStartCap;
   const double top = (h - total) / 2;
   Layer layer(w, h);
-  layer.Text("PICTURE", {&f.sansCondensedBold, kPictureCap, kMaxWidth, 1.0, 0.10}, w / 2.0,
-             top + kPictureCap / 2);
+  layer.Text("PICTURE", {&f.sansCondensedBold, kPictureCap, kMaxWidth, 1.0, 0.10}, w / 2.0, top + kPictureCap / 2);
   layer.Text("START", {&f.sansCondensedBold, kStartCap, kMaxWidth, 0.85, 0.06}, w / 2.0,
              top + kPictureCap + kGap + kStartCap / 2);
   return layer.Threshold();
@@ -189,8 +180,8 @@ InkImage DrawPictureStart(const Fonts& f, int w, int h) {
 InkImage DrawTitle(const Fonts& f, int w, int h) {
   constexpr double kCap = 128;
   constexpr double kMaxWidth = 860;
-  constexpr double kPitch = 200;      // between line centres
-  constexpr double kWeight = 3;       // extra weight around every outline, px
+  constexpr double kPitch = 200;  // between line centres
+  constexpr double kWeight = 3;   // extra weight around every outline, px
   Layer layer(w, h);
   TextStyle style{&f.serifBold, kCap, kMaxWidth, 1.0, 0.07, kWeight};
   const char* lines[] = {"VARNEL", "UNIVERSAL", "LEADER"};
@@ -207,9 +198,9 @@ struct SoundMarkGeometry {
   static constexpr double kBarThickness = 30;
   static constexpr double kFigureCap = 230;
   static constexpr double kFigureXScale = 0.86;
-  static constexpr double kFigureX = 80;          // figure centre, right of the ring centre
+  static constexpr double kFigureX = 80;  // figure centre, right of the ring centre
   static constexpr double kWordsCap = 44;
-  static constexpr double kWordsX = -208;         // the sideways block, left of the centre
+  static constexpr double kWordsX = -208;  // the sideways block, left of the centre
   static constexpr double kWordsLineGap = 18;
 };
 
@@ -254,7 +245,7 @@ InkImage DrawSound35(const Fonts& f, int w, int h) {
   using G = SoundMarkGeometry;
   constexpr double kHeadLength = 110;
   constexpr double kHeadHalfWidth = 62;
-  constexpr double kTipX = 0;    // the arrowhead's tip is at the left edge
+  constexpr double kTipX = 0;  // the arrowhead's tip is at the left edge
   Layer layer(w, h);
   DrawSoundMarkRing(f, layer, "35");
   const double cx = w / 2.0;
@@ -278,8 +269,8 @@ InkImage DrawSound35(const Fonts& f, int w, int h) {
 // their right edge.
 InkImage DrawCorners(const Fonts& f, int w, int h, const char* upper, const char* lower) {
   constexpr double kCap = 150;
-  constexpr double kSide = 0.12;    // ink's distance from the side edges, of the width
-  constexpr double kRowY = 0.20;    // cap centre's distance from top and bottom, of the height
+  constexpr double kSide = 0.12;  // ink's distance from the side edges, of the width
+  constexpr double kRowY = 0.20;  // cap centre's distance from top and bottom, of the height
   Layer layer(w, h);
   TextStyle style{&f.sansBold, kCap, 0, 1.0, 0.02};
   for (const auto& [text, y] : {std::pair{upper, h * kRowY}, std::pair{lower, h * (1 - kRowY)}}) {
@@ -301,7 +292,7 @@ InkImage DrawCF(const Fonts& f, int w, int h) { return DrawCorners(f, w, h, "C",
 // grown by as much, so that the ink still reaches the margins.
 constexpr double kNumeralMarginY = 5;
 constexpr double kNumeralMarginX = 14;
-constexpr double kNumeralLighten = 9;   // px taken off every outline
+constexpr double kNumeralLighten = 9;  // px taken off every outline
 
 InkImage DrawDigit(const Fonts& f, int w, int h, const char* digit) {
   Layer layer(w, h);

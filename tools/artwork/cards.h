@@ -16,12 +16,12 @@ enum class InkSense {
 };
 
 struct Card {
-  std::string name;   // resource name, upper case; the file is name + ".bmp"
+  std::string name;  // resource name, upper case; the file is name + ".bmp"
   int width;
   int height;
   InkSense ink;
-  bool mirrored;      // the drawing is mirrored top to bottom
-  bool numeral;       // placement 1: keeps its aspect at 80 % of frame height
+  bool mirrored;                                          // the drawing is mirrored top to bottom
+  bool numeral;                                           // placement 1: keeps its aspect at 80 % of frame height
   InkImage (*draw)(const Fonts&, int width, int height);  // the shapes, ink = drawn
 };
 

@@ -14,12 +14,12 @@ namespace strobane::artwork_tool {
 namespace {
 
 constexpr int kColumns = 5;
-constexpr double kThumbWidth = 320;     // image box in a cell, px
+constexpr double kThumbWidth = 320;  // image box in a cell, px
 constexpr double kThumbHeight = 240;
-constexpr double kPadding = 18;         // around the image box
-constexpr double kLabelHeight = 44;     // below the image box
-constexpr double kTitleHeight = 56;     // heading of the sheet
-constexpr double kLabelSize = 15;       // font size of labels, px
+constexpr double kPadding = 18;      // around the image box
+constexpr double kLabelHeight = 44;  // below the image box
+constexpr double kTitleHeight = 56;  // heading of the sheet
+constexpr double kLabelSize = 15;    // font size of labels, px
 
 // Colours, red green blue in 0..1.
 constexpr double kSheet[3] = {0.86, 0.86, 0.84};
@@ -29,14 +29,12 @@ constexpr double kFrame[3] = {0.45, 0.45, 0.45};
 
 // An RGB24 surface of the image at its own size, ink dark.
 cairo_surface_t* ImageSurface(const InkImage& image) {
-  cairo_surface_t* s =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   auto pack = [](const double c[3]) {
-    return (static_cast<std::uint32_t>(c[0] * 255 + 0.5) << 16) |
-           (static_cast<std::uint32_t>(c[1] * 255 + 0.5) << 8) |
+    return (static_cast<std::uint32_t>(c[0] * 255 + 0.5) << 16) | (static_cast<std::uint32_t>(c[1] * 255 + 0.5) << 8) |
            static_cast<std::uint32_t>(c[2] * 255 + 0.5);
   };
   const std::uint32_t ink = pack(kInk);
@@ -58,8 +56,8 @@ bool WritePng(const std::string& path, const InkImage& image) {
   return ok;
 }
 
-bool WriteContactSheet(const std::string& path, const std::vector<Card>& cards,
-                       const std::vector<InkImage>& images, const Fonts& fonts) {
+bool WriteContactSheet(const std::string& path, const std::vector<Card>& cards, const std::vector<InkImage>& images,
+                       const Fonts& fonts) {
   const int count = static_cast<int>(images.size());
   const int rows = (count + kColumns - 1) / kColumns;
   const double cellW = kThumbWidth + 2 * kPadding;
@@ -107,13 +105,10 @@ bool WriteContactSheet(const std::string& path, const std::vector<Card>& cards,
     cairo_stroke(cr);
 
     char label[128];
-    std::snprintf(label, sizeof label, "%s.bmp  %d x %d", card.name.c_str(), card.width,
-                  card.height);
+    std::snprintf(label, sizeof label, "%s.bmp  %d x %d", card.name.c_str(), card.width, card.height);
     char sense[128];
-    std::snprintf(sense, sizeof sense, "ink: %s%s%s, %.0f %% ink",
-                  card.ink == InkSense::kField ? "field" : "lettering",
-                  card.mirrored ? ", mirrored" : "", card.numeral ? ", numeral" : "",
-                  image.InkFraction() * 100);
+    std::snprintf(sense, sizeof sense, "ink: %s%s%s, %.0f %% ink", card.ink == InkSense::kField ? "field" : "lettering",
+                  card.mirrored ? ", mirrored" : "", card.numeral ? ", numeral" : "", image.InkFraction() * 100);
     cairo_set_source_rgb(cr, kInk[0], kInk[1], kInk[2]);
     cairo_set_font_size(cr, kLabelSize);
     const double labelY = cellY + kPadding + kThumbHeight + 22;

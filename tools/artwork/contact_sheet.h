@@ -11,8 +11,8 @@
 namespace strobane::artwork_tool {
 
 // Writes the sheet; false when the PNG cannot be written.
-bool WriteContactSheet(const std::string& path, const std::vector<Card>& cards,
-                       const std::vector<InkImage>& images, const Fonts& fonts);
+bool WriteContactSheet(const std::string& path, const std::vector<Card>& cards, const std::vector<InkImage>& images,
+                       const Fonts& fonts);
 
 // One image at its own size, ink dark on light.
 bool WritePng(const std::string& path, const InkImage& image);

@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--frame-png") {
       framePngDir = value("a folder");
       const std::string size = value("a size WxH");
-      if (std::sscanf(size.c_str(), "%dx%d", &frameW, &frameH) != 2 || frameW <= 0 ||
-          frameH <= 0) {
+      if (std::sscanf(size.c_str(), "%dx%d", &frameW, &frameH) != 2 || frameW <= 0 || frameH <= 0) {
         std::fprintf(stderr, "strobane-artwork: bad frame size '%s'\n", size.c_str());
         return 2;
       }
@@ -117,10 +116,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       if (!framePngDir.empty() &&
-          !WritePng(framePngDir + "/" + card.name + ".png",
-                    PlaceOnFrame(card, image, frameW, frameH))) {
-        std::fprintf(stderr, "strobane-artwork: cannot write a PNG into %s\n",
-                     framePngDir.c_str());
+          !WritePng(framePngDir + "/" + card.name + ".png", PlaceOnFrame(card, image, frameW, frameH))) {
+        std::fprintf(stderr, "strobane-artwork: cannot write a PNG into %s\n", framePngDir.c_str());
         return 1;
       }
       std::printf("%-10s %4d x %-4d ink %5.1f %%\n", card.name.c_str(), card.width, card.height,

@@ -45,8 +45,7 @@ void PathExtents(cairo_t* cr, double& x1, double& y1, double& x2, double& y2) {
 
 Font::Font(const std::string& path) {
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0)
-    throw std::runtime_error("cannot load font " + path);
+  if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) throw std::runtime_error("cannot load font " + path);
   ftFace_ = face;
   face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
 
@@ -75,7 +74,8 @@ Fonts::Fonts(const std::string& dir)
       sansBold(dir + "/DejaVuSans-Bold.ttf") {}
 
 Layer::Layer(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)),
       cr_(cairo_create(surface_)) {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
@@ -105,8 +105,8 @@ Layer::GlyphRun Layer::Shape(const std::string& text, const TextStyle& style) co
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr_);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), -1, &glyphs, &count,
-                                       nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+  if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), -1, &glyphs, &count, nullptr, nullptr, nullptr) !=
+      CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot shape " + text);
   const double extra = style.tracking * style.font->CapRatio() * kReferenceSize;
   for (int i = 0; i < count; ++i) {
@@ -138,15 +138,13 @@ Scale TextScale(const TextStyle& style, double inkWidth) {
 
 }  // namespace
 
-std::pair<double, double> Layer::TextSize(const std::string& text,
-                                          const TextStyle& style) const {
+std::pair<double, double> Layer::TextSize(const std::string& text, const TextStyle& style) const {
   const GlyphRun run = Shape(text, style);
   const Scale k = TextScale(style, run.x2 - run.x1);
   return {(run.x2 - run.x1) * k.x, (run.y2 - run.y1) * k.y};
 }
 
-void Layer::Text(const std::string& text, const TextStyle& style, double cx, double cy,
-                 double angle) {
+void Layer::Text(const std::string& text, const TextStyle& style, double cx, double cy, double angle) {
   const GlyphRun run = Shape(text, style);
   const Scale k = TextScale(style, run.x2 - run.x1);
   const double capRef = style.font->CapRatio() * kReferenceSize;
@@ -176,8 +174,8 @@ void Layer::FillWithWeight(double weight) {
   cairo_restore(cr_);
 }
 
-void Layer::TextInBox(const std::string& text, const Font& font, double left, double top,
-                      double width, double height, double weight) {
+void Layer::TextInBox(const std::string& text, const Font& font, double left, double top, double width, double height,
+                      double weight) {
   TextStyle style;
   style.font = &font;
   const GlyphRun run = Shape(text, style);
@@ -228,8 +226,7 @@ InkImage Layer::Threshold() const {
   const int stride = cairo_image_surface_get_stride(surface_);
   InkImage image(width_, height_);
   for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x)
-      image.Set(x, y, data[y * stride + x] >= 128);
+    for (int x = 0; x < width_; ++x) image.Set(x, y, data[y * stride + x] >= 128);
   return image;
 }
 

@@ -14,7 +14,7 @@ namespace strobane::artwork_tool {
 
 // A font face loaded from a file, with its cap height per unit of font size.
 class Font {
-public:
+ public:
   explicit Font(const std::string& path);
   ~Font();
   Font(const Font&) = delete;
@@ -23,7 +23,7 @@ public:
   cairo_font_face_t* Face() const { return face_; }
   double CapRatio() const { return capRatio_; }
 
-private:
+ private:
   cairo_font_face_t* face_ = nullptr;
   void* ftFace_ = nullptr;  // FT_Face, kept alive for face_
   double capRatio_ = 0.7;
@@ -41,17 +41,17 @@ struct Fonts {
 // How one line of text is set.
 struct TextStyle {
   const Font* font = nullptr;
-  double capHeight = 100;   // pixels from baseline to the top of a capital
-  double maxWidth = 0;      // > 0: squeeze horizontally to fit the ink into it
-  double xScale = 1;        // horizontal scale before any squeeze
-  double tracking = 0;      // extra space between letters, in cap heights
-  double weight = 0;        // px added around every outline (> 0) or taken off (< 0)
+  double capHeight = 100;  // pixels from baseline to the top of a capital
+  double maxWidth = 0;     // > 0: squeeze horizontally to fit the ink into it
+  double xScale = 1;       // horizontal scale before any squeeze
+  double tracking = 0;     // extra space between letters, in cap heights
+  double weight = 0;       // px added around every outline (> 0) or taken off (< 0)
 };
 
 // One layer at the image's exact size. Everything is filled in full
 // coverage; Threshold turns coverage of at least one half into ink.
 class Layer {
-public:
+ public:
   Layer(int width, int height);
   ~Layer();
   Layer(const Layer&) = delete;
@@ -66,12 +66,11 @@ public:
   // Text whose ink is centred left to right on cx and whose cap height is
   // centred on cy; angle in degrees, clockwise on the picture (-90 reads
   // from bottom to top).
-  void Text(const std::string& text, const TextStyle& style, double cx, double cy,
-            double angle = 0);
+  void Text(const std::string& text, const TextStyle& style, double cx, double cy, double angle = 0);
   // A glyph string scaled independently in x and y so that its ink fills the
   // box exactly.
-  void TextInBox(const std::string& text, const Font& font, double left, double top,
-                 double width, double height, double weight = 0);
+  void TextInBox(const std::string& text, const Font& font, double left, double top, double width, double height,
+                 double weight = 0);
 
   void Disc(double cx, double cy, double radius);
   void Ring(double cx, double cy, double outerRadius, double thickness);
@@ -80,7 +79,7 @@ public:
 
   InkImage Threshold() const;
 
-private:
+ private:
   struct GlyphRun;
   GlyphRun Shape(const std::string& text, const TextStyle& style) const;
   void FillWithWeight(double weight);
