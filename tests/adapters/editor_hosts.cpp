@@ -42,6 +42,21 @@ void LinkFolder(const fs::path& from, const fs::path& to, const std::map<std::st
   }
 }
 
+// In a sanitizer build the editors load a sanitized module into programs
+// built without the sanitizer: its runtime must be loaded first. The
+// editors' own leaks at exit are theirs; what the sanitizer finds in our
+// code still fails the run.
+std::map<std::string, std::string> SanitizerEnvironment() {
+  std::map<std::string, std::string> env;
+#ifdef STROBANE_SANITIZER_RUNTIME
+  env["LD_PRELOAD"] = STROBANE_SANITIZER_RUNTIME;
+  env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=0:exitcode=86";
+  env["UBSAN_OPTIONS"] = "halt_on_error=1:print_stacktrace=1:exitcode=86";
+  env["TSAN_OPTIONS"] = "exitcode=86:suppressions=" STROBANE_TSAN_SUPPRESSIONS;
+#endif
+  return env;
+}
+
 }  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
@@ -115,6 +130,21 @@ const EditorEnvironment& Editors() {
     s.environment.frei0r = {{"FREI0R_PATH", (s.root / "frei0r").string()},
                             {"MLT_FREI0R_PLUGIN_PATH", (s.root / "frei0r").string()},
                             {"GST_REGISTRY", (s.root / "gst-registry.bin").string()}};
+    // GStreamer loads only the plug-ins the pipelines use, not every one
+    // installed: another plug-in's start-up is not what these tests run.
+    if (const fs::path plugins = STROBANE_GST_PLUGIN_DIR; !plugins.empty()) {
+      fs::create_directories(s.root / "gst-plugins");
+      for (const char* name : {"libgstcoreelements.so", "libgstfrei0r.so", "libgstvideoconvertscale.so",
+                               "libgstvideoconvert.so", "libgstpng.so", "libgstmultifile.so"}) {
+        if (fs::exists(plugins / name)) fs::create_symlink(plugins / name, s.root / "gst-plugins" / name);
+      }
+      s.environment.frei0r["GST_PLUGIN_SYSTEM_PATH_1_0"] = (s.root / "gst-plugins").string();
+      s.environment.frei0r["GST_PLUGIN_PATH_1_0"] = "";
+    }
+    for (const auto& [name, value] : SanitizerEnvironment()) {
+      s.environment.mlt[name] = value;
+      s.environment.frei0r[name] = value;
+    }
     return s;
   }();
   return staged.environment;

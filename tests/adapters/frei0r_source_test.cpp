@@ -80,12 +80,18 @@ std::vector<Picture> ThroughMelt(const std::string& folder) {
 struct HostCase {
   const char* name;
   FrameSource run;
+  // GLib locks with futexes of its own, which ThreadSanitizer cannot see,
+  // so GStreamer under it reports races all through its own code.
+  bool underThreadSanitizer = true;
 };
 
 class Frei0rHost : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(Frei0rHost, FramesMatchTheStills) {
   const HostCase& c = GetParam();
+#ifdef __SANITIZE_THREAD__
+  if (!c.underThreadSanitizer) GTEST_SKIP() << c.name << " cannot run under ThreadSanitizer";
+#endif
   ScratchFolder folder(std::string("frei0r-") + c.name);
   const std::vector<Picture> pictures = c.run(folder.path());
   ASSERT_EQ(pictures.size(), kFrames.size());
@@ -99,7 +105,8 @@ TEST_P(Frei0rHost, FramesMatchTheStills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Frei0rHost,
-                         ::testing::Values(HostCase{"ffmpeg", ThroughFfmpeg}, HostCase{"gstreamer", ThroughGstreamer},
+                         ::testing::Values(HostCase{"ffmpeg", ThroughFfmpeg},
+                                           HostCase{"gstreamer", ThroughGstreamer, false},
                                            HostCase{"melt", ThroughMelt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
