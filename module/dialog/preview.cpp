@@ -7,7 +7,7 @@
 #include "core/memory_recycler.h"
 #include "dialog/leader_setup_dialog.h"
 #include "frames/tpix_holders.h"
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
 
 namespace {
 

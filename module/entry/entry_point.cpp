@@ -12,7 +12,7 @@
 #include "entry/request_result.h"
 #include "entry/selector_table.h"
 #include "entry/suite_registry.h"
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "timeline/frame_key.h"
+#include "requests/frame_key.h"
 
 #include "abi/frame_plan.h"
 #include "abi/leader_settings.h"

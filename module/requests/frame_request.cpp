@@ -1,11 +1,11 @@
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
 
 #include <boost/rational.hpp>
 
 #include "abi/selectors.h"
 #include "draw/drawing_surface.h"
 #include "frames/tpix_holders.h"
-#include "timeline/frame_key.h"
+#include "requests/frame_key.h"
 #include "timeline/leader_timeline.h"
 
 namespace {
