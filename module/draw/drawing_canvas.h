@@ -13,9 +13,6 @@ struct DrawingCanvas {
   int32_t height = 0;        // H
 };
 
-// Settings colour word (red in byte 0) as drawing colour, each byte / 255.
-moxui::inkwell::ColorRGBA CanvasColourFromWord(uint32_t colour);
-
 // A pen width of whole canvas units: floor(W' / divisor), the division in
 // single precision, raised to the minimum.
 inline float FlooredPenWidth(int32_t drawingWidth, float divisor, double minimum) {

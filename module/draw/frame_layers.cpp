@@ -23,3 +23,14 @@ int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services,
   if (plan.drawCueMark) DrawCueMark(surface.drawing);
   return resultOK;
 }
+
+int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
+                  TPixHandle frame) {
+  const int32_t width = frame->bounds.right - frame->bounds.left;
+  const int32_t height = frame->bounds.bottom - frame->bounds.top;
+  // An empty frame has nothing to draw into.
+  if (width <= 0 || height <= 0) return resultOK;
+  const ScopedDrawingSurface binding(frame);
+  if (!binding.complete()) return resultDrawFailed;
+  return DrawLayers(binding.surface(), services, plan, settings);
+}

@@ -1,4 +1,5 @@
 // The target: a cross through the centre, edge to edge, and two circles.
+#include "draw/canvas_colour.h"
 #include "draw/layers.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "abi/leader_settings.h"
 #include "artwork/artwork_cache.h"
+#include "draw/canvas_colour.h"
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
 

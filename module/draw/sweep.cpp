@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "abi/leader_settings.h"
+#include "draw/canvas_colour.h"
 #include "draw/layers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <boost/rational.hpp>
 
 #include "abi/selectors.h"
-#include "draw/drawing_surface.h"
+#include "draw/frame_layers.h"
 #include "frames/tpix_holders.h"
 #include "requests/frame_key.h"
 #include "timeline/leader_timeline.h"
