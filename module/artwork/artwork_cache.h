@@ -4,12 +4,8 @@
 #include <cstdint>
 
 #include "abi/frame_services.h"
+#include "artwork/artwork_placement.h"
 #include "frames/tpix.h"
-
-enum ArtworkPlacement : uint8_t {
-  kPlacementWholeFrame = 0,
-  kPlacementNumeral = 1,
-};
 
 // Blends the named artwork into the frame, whose pixels the caller holds
 // locked. Without a cache the mask is built and composited but not kept;

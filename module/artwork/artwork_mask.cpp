@@ -6,7 +6,7 @@
 #include <string>
 
 #include "abi/selectors.h"
-#include "artwork/artwork_cache.h"
+#include "artwork/artwork_placement.h"
 #include "artwork/gdi_holders.h"
 
 namespace {
