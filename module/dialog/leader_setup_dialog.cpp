@@ -109,8 +109,9 @@ void LeaderSetupDialog::BindControls() {
     if (!swatch) continue;
     const ColourWordRef colour{settings, binding.colour};
     swatch->SetValue(SwatchColour(colour.Get()));
-    swatch->NotifyWhenChanged(ChangeFunction(
-        boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey), boost::ref(swatch), this)));
+    swatch->NotifyWhenChanged(
+        ChangeFunction(boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey), boost::ref(swatch),
+                                   std::function<void()>([this] { RefreshPreview(); }))));
   }
 
   for (const CheckboxBinding& binding : kCheckboxes) {
