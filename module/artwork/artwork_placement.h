@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
+namespace strobane {
+
 enum ArtworkPlacement : uint8_t {
   kPlacementWholeFrame = 0,
   kPlacementNumeral = 1,
 };
+
+}  // namespace strobane

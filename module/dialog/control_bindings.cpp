@@ -6,6 +6,8 @@
 #include "toolkit/color_picker.h"
 #include "toolkit/localizer.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr float kSixteenBitMaximum = 65535.0f;
@@ -39,3 +41,5 @@ void OnCheckboxChanged(moxui::UI_ControlChangedMessage*, moxui::CountedRef<moxui
   if (!box) return;
   flag = box->GetValue() == moxui::kCheckboxChecked ? 1 : 0;
 }
+
+}  // namespace strobane

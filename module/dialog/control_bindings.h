@@ -9,6 +9,8 @@
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
 
+namespace strobane {
+
 // One colour word of the record. The record is byte-packed, so the word is
 // reached through the record and the field rather than a plain reference.
 struct ColourWordRef {
@@ -34,3 +36,5 @@ void OnSwatchChanged(moxui::UI_ControlChangedMessage* message, ColourWordRef col
 // Stores 1 when the box is checked and 0 for every other state.
 void OnCheckboxChanged(moxui::UI_ControlChangedMessage* message, moxui::CountedRef<moxui::UI_Checkbox>& box,
                        uint8_t& flag);
+
+}  // namespace strobane

@@ -7,6 +7,8 @@
 #include "core/throw_error.h"
 #include "dialog/control_bindings.h"
 
+namespace strobane {
+
 namespace {
 
 using boost::placeholders::_1;
@@ -171,3 +173,5 @@ bool LeaderSetupDialog::OnPostClosed(const UI_DialogViewContainer::Response& res
 void LeaderSetupDialog::SupplyPreviewPicture(moxui::UI_PictureSupplyMessage* message) {
   message->SetImage(previewPicture.get());
 }
+
+}  // namespace strobane

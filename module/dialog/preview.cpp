@@ -9,6 +9,8 @@
 #include "frames/tpix_holders.h"
 #include "requests/frame_request.h"
 
+namespace strobane {
+
 namespace {
 
 // 228 / 30 s: second 7, frame slot 18, the numeral 4 with the sweep 0.6 round.
@@ -67,3 +69,5 @@ void LeaderSetupDialog::RefreshPreview() {
         width, height, width * kBytesPerPixel, moxui::inkwell::kPixelFormatBGRX, previewBuffer.memory, nullptr));
   }
 }
+
+}  // namespace strobane

@@ -2,6 +2,8 @@
 
 #include "abi/colour_word.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr float kByteScale = 255.0f;
@@ -13,3 +15,5 @@ moxui::inkwell::ColorRGBA CanvasColourFromWord(uint32_t colour) {
   return {static_cast<float>(bytes.red) / kByteScale, static_cast<float>(bytes.green) / kByteScale,
           static_cast<float>(bytes.blue) / kByteScale, 1.0f};
 }
+
+}  // namespace strobane

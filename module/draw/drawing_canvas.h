@@ -6,6 +6,8 @@
 
 #include "inkwell/inkwell.h"
 
+namespace strobane {
+
 struct DrawingCanvas {
   moxui::inkwell::SupplierInterface* supplier = nullptr;
   moxui::inkwell::CanvasInterface* canvas = nullptr;
@@ -19,3 +21,5 @@ inline float FlooredPenWidth(int32_t drawingWidth, float divisor, double minimum
   const double w = std::floor(static_cast<double>(static_cast<float>(drawingWidth) / divisor));
   return static_cast<float>(w > minimum ? w : minimum);
 }
+
+}  // namespace strobane

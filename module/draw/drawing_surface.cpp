@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace strobane {
+
 namespace {
 
 // The host's rectangle utility: moves a rectangle by the offsets.
@@ -54,3 +56,5 @@ ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) : lock_(frame) {
   surface_.drawing.supplier = supplier_.get();
   surface_.drawing.canvas = canvas_.get();
 }
+
+}  // namespace strobane

@@ -8,6 +8,8 @@
 #include "frames/tpix_holders.h"
 #include "inkwell/inkwell.h"
 
+namespace strobane {
+
 // The drawing width stays within [0, 2^23]: past that the drawing library's
 // fixed-point coordinates cannot hold the layers' geometry.
 constexpr int32_t kMaxDrawingWidth = 1 << 23;
@@ -37,3 +39,5 @@ class ScopedDrawingSurface {
   moxui::inkwell::SharedPImpl<moxui::inkwell::CanvasInterface> canvas_;
   DrawingSurface surface_;
 };
+
+}  // namespace strobane

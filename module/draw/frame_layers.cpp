@@ -7,6 +7,8 @@
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
 
+namespace strobane {
+
 int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services, const FramePlan& plan,
                    const LeaderSettings& settings) {
   tpixFillRect(surface.frame, nullptr, plan.background);
@@ -34,3 +36,5 @@ int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const Le
   if (!binding.complete()) return resultDrawFailed;
   return DrawLayers(binding.surface(), services, plan, settings);
 }
+
+}  // namespace strobane

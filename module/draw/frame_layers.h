@@ -5,9 +5,12 @@
 #include "abi/frame_services.h"
 #include "frames/tpix.h"
 
-struct DrawingSurface;
 struct FramePlan;
 struct LeaderSettings;
+
+namespace strobane {
+
+struct DrawingSurface;
 
 // Background, sweep, lines and target, numeral, artwork, cue mark, each as
 // the plan asks. A failing numeral or artwork step ends the frame with its
@@ -19,3 +22,5 @@ int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services,
 // be built, or the numeral or artwork step's own code.
 int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
                   TPixHandle frame);
+
+}  // namespace strobane

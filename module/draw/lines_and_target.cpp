@@ -2,6 +2,8 @@
 #include "draw/canvas_colour.h"
 #include "draw/layers.h"
 
+namespace strobane {
+
 namespace {
 
 using moxui::inkwell::PathP;
@@ -48,3 +50,5 @@ void DrawLinesAndTarget(const DrawingCanvas& drawing, uint32_t lineColour, uint3
   StrokeCircle(drawing, targetPen, centre, height * kOuterRadius);
   StrokeCircle(drawing, targetPen, centre, height * kInnerRadius);
 }
+
+}  // namespace strobane

@@ -8,6 +8,8 @@
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
 
+namespace strobane {
+
 namespace {
 
 using moxui::inkwell::PathP;
@@ -48,3 +50,5 @@ void DrawCueMark(const DrawingCanvas& drawing) {
            FlooredPenWidth(drawing.drawingWidth, kCueMarkPenDivisor, kMinimumCueMarkPen));
   drawing.canvas->StrokePath(pen.get(), circle.get());
 }
+
+}  // namespace strobane

@@ -7,6 +7,8 @@
 #include "draw/canvas_colour.h"
 #include "draw/layers.h"
 
+namespace strobane {
+
 namespace {
 
 using moxui::inkwell::BrushP;
@@ -61,3 +63,5 @@ void DrawSweep(const DrawingCanvas& drawing, uint32_t wipeColour, double sweepAn
   drawing.canvas->FillPath(brush.get(), path.get(), kFillModeNonZero);
   drawing.canvas->StrokePath(pen.get(), path.get());
 }
+
+}  // namespace strobane

@@ -3,6 +3,8 @@
 #include "abi/frame_plan.h"
 #include "abi/leader_settings.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr char kFrameKeyTag[] = "LeaderHash";
@@ -36,3 +38,5 @@ bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan&
   hash.WriteText(key);
   return true;
 }
+
+}  // namespace strobane

@@ -8,6 +8,8 @@
 #include "requests/frame_key.h"
 #include "timeline/leader_timeline.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr double kTicksPerSecond = 254016000000.0;
@@ -42,3 +44,5 @@ int32_t RequestFrame(const FrameServices& services, const FrameRequest* request,
   if (result == resultOK && cache != nullptr) cache->AddFrame(key.text, request->frame);
   return result;
 }
+
+}  // namespace strobane

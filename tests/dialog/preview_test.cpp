@@ -11,6 +11,8 @@
 #include "setup_dialog_support.h"
 #include "toolkit/dialog_painter.h"
 
+using namespace strobane;
+
 namespace {
 
 using dialog_test::DefaultSettings;

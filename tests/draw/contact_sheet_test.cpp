@@ -16,6 +16,8 @@
 #include "support/references.h"
 #include "timeline/leader_timeline.h"
 
+using namespace strobane;
+
 namespace {
 
 using layer_test::Rgb;

@@ -13,6 +13,8 @@
 #include "timeline/artwork_names.h"
 #include "timeline/leader_timeline.h"
 
+using namespace strobane;
+
 namespace {
 
 LeaderSettings Defaults() {

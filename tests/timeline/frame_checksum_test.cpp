@@ -17,6 +17,8 @@
 #include "support/references.h"
 #include "support/test_host.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::ColourChecksum;

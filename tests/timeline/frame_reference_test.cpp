@@ -18,6 +18,8 @@
 #include "support/test_host.h"
 #include "timeline/leader_timeline.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::ColourChecksum;
