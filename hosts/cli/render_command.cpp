@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/command_clip.h"
 #include "cli/commands.h"
 #include "cli/container_writer.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
-#include "cli/loaded_clip.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -25,6 +25,7 @@
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
 #include "cli/repeat_detector.h"
+#include "cli/settings_file.h"
 #include "cli/value_parsers.h"
 #include "cli/y4m_writer.h"
 #include "common/tpix_frame.h"
@@ -142,11 +143,11 @@ int RunRender(const Command& command) {
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
-  LoadedClip clip = LoadClip(command);
+  const CommandClip clip = OpenCommandClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const ClipDescription& description = session.description();
-  progress.Stage("module " + clip.module->path());
+  progress.Stage("module " + clip.modulePath);
   progress.Stage(ClipStageLine(session));
   progress.Stage(PlanStageLine(plan));
   const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
@@ -154,7 +155,7 @@ int RunRender(const Command& command) {
                  timecode.AfterLeader() + " after the leader");
   // Asked before the watcher takes the signals, so ^C at the question stops at once.
   ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
-  SaveSettingsChoice(command, clip);
+  SaveSettingsChoice(command.settings, clip.session->settings());
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   // Before any thread of ours or FFmpeg's starts, so that each leaves the

@@ -59,4 +59,8 @@ void ApplySettingsChoice(const SettingsChoice& choice, LeaderSettings& settings)
   if (choice.cueBlipAtAllSeconds) settings.cueBlipAtAllSeconds = *choice.cueBlipAtAllSeconds ? 1 : 0;
 }
 
+void SaveSettingsChoice(const SettingsChoice& choice, const LeaderSettings& settings) {
+  if (choice.saveTo) SaveSettingsFile(*choice.saveTo, settings);
+}
+
 }  // namespace strobane_cli

@@ -13,5 +13,9 @@ LeaderSettings LoadSettingsFile(const std::string& path);
 void SaveSettingsFile(const std::string& path, const LeaderSettings& settings);
 // The user's colours and switches over the record.
 void ApplySettingsChoice(const SettingsChoice& choice, LeaderSettings& settings);
+// Writes the record to --save-settings, if given. A command calls it once
+// its own checks have passed, so that a refused command leaves no settings
+// file behind.
+void SaveSettingsChoice(const SettingsChoice& choice, const LeaderSettings& settings);
 
 }  // namespace strobane_cli

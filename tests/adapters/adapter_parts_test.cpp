@@ -94,7 +94,7 @@ TEST(ProducerProperties, ColoursSwitchesAndClock) {
   LeaderSettings read = strobane_mlt::SettingsFrom(properties, Defaults());
   const LeaderSettings defaults = Defaults();
   EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0) << "the default properties stand for the defaults";
-  EXPECT_STREQ(mlt_properties_get(properties, "wipe"), "#a0a0a0");
+  EXPECT_STREQ(mlt_properties_get(properties, "wipe"), "#A0A0A0");
 
   mlt_properties_set(properties, "wipe", "#3366cc");          // #rrggbb
   mlt_properties_set(properties, "background", "#ff102030");  // #aarrggbb
