@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 
 namespace {
 
-using strobane_cli::YuvConversion;
-using strobane_cli::YuvLayout;
-using strobane_cli::YuvLoops;
-using strobane_cli::YuvMatrix;
-using strobane_cli::YuvPlanes;
+using strobane_host_common::YuvConversion;
+using strobane_host_common::YuvLayout;
+using strobane_host_common::YuvLoops;
+using strobane_host_common::YuvMatrix;
+using strobane_host_common::YuvPlanes;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "cli/picture_converter.h"
-#include "cli/yuv_conversion.h"
 #include "common/tpix_frame.h"
+#include "common/yuv_conversion.h"
 
 namespace {
 
 using strobane_cli::AvFramePtr;
 using strobane_cli::PictureConverter;
 using strobane_cli::PictureLayout;
-using strobane_cli::YuvConversion;
-using strobane_cli::YuvLayout;
-using strobane_cli::YuvLoops;
-using strobane_cli::YuvMatrix;
-using strobane_cli::YuvPlanes;
 using strobane_host_common::FrameSize;
 using strobane_host_common::NewTPixFrame;
 using strobane_host_common::PixelAspect;
+using strobane_host_common::YuvConversion;
+using strobane_host_common::YuvLayout;
+using strobane_host_common::YuvLoops;
+using strobane_host_common::YuvMatrix;
+using strobane_host_common::YuvPlanes;
 
 struct Exact {
   double y, u, v;  // 8-bit codes

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 
 enum class YuvMatrix { kBt709, kBt601 };
 enum class YuvLayout { k420Bits8, k422Bits10 };
@@ -40,4 +40,4 @@ class YuvConversion {
   YuvRowCoefficients coefficients_;
 };
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -139,4 +139,4 @@ int Row422(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width
 }
 
 }  // namespace
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

@@ -3,9 +3,9 @@
 // register.
 #include <emmintrin.h>
 
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -118,4 +118,4 @@ int Row422Sse2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int w
   return x;
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

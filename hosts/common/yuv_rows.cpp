@@ -1,6 +1,6 @@
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -62,4 +62,4 @@ int Row422Portable(const uint32_t* __restrict row, uint16_t* __restrict y, uint1
   return width;
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

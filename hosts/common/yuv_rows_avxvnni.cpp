@@ -1,7 +1,7 @@
 // Built with -mavx2 -mavxvnni; called only where the processor has both.
-#include "cli/yuv_rows_x86.h"
+#include "common/yuv_rows_x86.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 struct DotProduct {
@@ -19,4 +19,4 @@ int Row422AvxVnni(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, in
   return Row422<DotProduct>(row, y, u, v, width, c);
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

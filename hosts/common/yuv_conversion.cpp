@@ -1,4 +1,4 @@
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include <cpuid.h>
 #endif
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 using Coefficients = YuvRowCoefficients;
@@ -145,4 +145,4 @@ void YuvConversion::Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlane
   }
 }
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-namespace strobane_cli {
+namespace strobane_host_common {
 
 // Coefficients scaled by 2^15 (they must fit 16-bit signed multipliers):
 // luma of an 8-bit component in 8-bit codes, chroma likewise.
@@ -43,4 +43,4 @@ int Rows420AvxVnni(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper
 int Row422AvxVnni(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width, const YuvRowCoefficients& c);
 #endif
 
-}  // namespace strobane_cli
+}  // namespace strobane_host_common
