@@ -38,16 +38,18 @@ std::vector<std::vector<uint8_t>> ConvertWith(const YuvConversion& conversion, Y
   std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(shapes.planes));
   YuvPlanes out{};
   for (int p = 0; p < shapes.planes; ++p) {
-    // A byte of padding past each row, which no layout may write.
-    out.linesize[p] = shapes.rowBytes[p] + 1;
+    // Padding past each row, which no layout may write (two bytes, keeping
+    // 16-bit samples aligned).
+    out.linesize[p] = shapes.rowBytes[p] + 2;
     planes[p].assign(static_cast<size_t>(out.linesize[p]) * shapes.rows[p], 0xEE);
     out.data[p] = planes[p].data();
   }
   conversion.Convert(top, stride, out);
   for (int p = 0; p < shapes.planes; ++p)
     for (int y = 0; y < shapes.rows[p]; ++y)
-      EXPECT_EQ(planes[p][static_cast<size_t>(out.linesize[p]) * y + shapes.rowBytes[p]], 0xEE)
-          << "past row " << y << " of plane " << p;
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(planes[p][static_cast<size_t>(out.linesize[p]) * y + shapes.rowBytes[p] + i], 0xEE)
+            << "past row " << y << " of plane " << p;
   return planes;
 }
 
@@ -135,7 +137,7 @@ TEST(YuvConversion, PackedPairsAreLumaChromaLumaChroma) {
         const YuvConversion conversion(size.width, size.height, matrix, YuvLayout::k422PackedBits8, loops);
         const auto planes =
             ConvertWith(conversion, YuvLayout::k422PackedBits8, size.width, size.height, top, -rowbytes);
-        const int stride = 4 * ((size.width + 1) / 2) + 1;
+        const int stride = 4 * ((size.width + 1) / 2) + 2;
         double worst = 0;
         for (int y = 0; y < size.height; ++y) {
           for (int x = 0; x < size.width; x += 2) {
