@@ -25,6 +25,7 @@
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
 #include "cli/repeat_detector.h"
+#include "cli/sequence_files.h"
 #include "cli/settings_file.h"
 #include "cli/value_parsers.h"
 #include "cli/y4m_writer.h"
@@ -88,11 +89,12 @@ OutputTarget TargetOf(const Command& command) {
   return target;
 }
 
-// The names the render would write over.
+// The names the render would write over or remove.
 std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
   if (target.kind == OutputKind::kPngSequence) {
     std::vector<std::string> names;
     for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
+    for (std::string& stale : StaleFrames(target.pattern, frames)) names.push_back(std::move(stale));
     return names;
   }
   if (target.path.empty() || target.toStandardOutput()) return {};
@@ -137,6 +139,9 @@ int RunRender(const Command& command) {
                      "render");
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
+  // Opened first, so that a progress target that cannot be written stops the render before it starts.
+  std::optional<ProgressReport> report;
+  if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const MemoryPlan plan =
       PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
@@ -156,8 +161,6 @@ int RunRender(const Command& command) {
   // Asked before the watcher takes the signals, so ^C at the question stops at once.
   ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
   SaveSettingsChoice(command.settings, clip.session->settings());
-  std::optional<ProgressReport> report;
-  if (command.progressTo) report.emplace(*command.progressTo);
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
@@ -228,8 +231,11 @@ int RunRender(const Command& command) {
   interrupts.ThrowIfInterrupted();
   // A signal during the final flush still stops the render before the
   // output takes its name.
-  writer->Finish([&] { interrupts.ThrowIfInterrupted(); });
-  if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
+  // The last progress block too: a report that cannot be finished keeps the output from its name.
+  writer->Finish([&] {
+    interrupts.ThrowIfInterrupted();
+    if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
+  });
 
   const double seconds = progress.elapsedSeconds();
   char summary[256];

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli_error.h"
-#include "cli/staged_file.h"
+#include "cli/output_file.h"
 
 namespace strobane_cli {
 
@@ -43,7 +43,7 @@ LeaderSettings LoadSettingsFile(const std::string& path) {
 }
 
 void SaveSettingsFile(const std::string& path, const LeaderSettings& settings) {
-  StagedFile file(path);
+  OutputFile file(path, true, "settings record");
   file.Write(&settings, sizeof settings);
   file.Commit();
 }

@@ -9,7 +9,7 @@ namespace strobane_cli {
 
 // Throws Failure when the file cannot be read or is not 24 bytes.
 LeaderSettings LoadSettingsFile(const std::string& path);
-// Written beside the name and renamed into place.
+// Written beside the name and renamed into place, or into a FIFO or a device.
 void SaveSettingsFile(const std::string& path, const LeaderSettings& settings);
 // The user's colours and switches over the record.
 void ApplySettingsChoice(const SettingsChoice& choice, LeaderSettings& settings);

@@ -6,11 +6,11 @@
 #include "cli/commands.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/output_conflicts.h"
+#include "cli/output_file.h"
 #include "cli/overwrite_check.h"
 #include "cli/png_encoder.h"
 #include "cli/progress_bar.h"
 #include "cli/settings_file.h"
-#include "cli/staged_file.h"
 #include "cli/value_parsers.h"
 #include "common/tpix_frame.h"
 
@@ -78,7 +78,7 @@ int RunStill(const Command& command) {
   session.RequestFrameAt(time, frame.get());
   PngEncoder encoder(format.size, format.aspect);
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
-  StagedFile file(command.output);
+  OutputFile file(command.output, true, "PNG picture");
   file.Write(bytes.data(), bytes.size());
   interrupts.ThrowIfInterrupted();
   file.Commit();
