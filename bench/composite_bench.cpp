@@ -10,6 +10,8 @@
 #include "frames/tpix.h"
 #include "frames/tpix_holders.h"
 
+using namespace strobane;
+
 namespace {
 
 constexpr int32_t kWidth = 1920;

@@ -8,6 +8,8 @@
 #include "audio/cue_blip_audio.h"
 #include "audio/cue_blip_params.h"
 
+using namespace strobane;
+
 namespace {
 
 constexpr float kRate = 48000.0f;

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+using namespace strobane;
+
 namespace {
 
 constexpr int32_t kFramesPerSecond = 30;

@@ -20,6 +20,8 @@
 #include "toolkit_gtk/preview_paint.h"
 #include "toolkit_gtk/window_driver.h"
 
+using namespace strobane;
+
 namespace {
 
 // Each pick gives a colour unlike the one before.

@@ -9,10 +9,11 @@ cmake_minimum_required(VERSION 3.25)
 # each folder may include itself and the folders listed for it.
 
 # The module's folders run one way, so a frame request reads top to bottom.
-set(module_folders entry dialog timeline draw artwork audio resources abi)
-set(allowed_module_entry     dialog timeline draw artwork audio abi resources)
-set(allowed_module_dialog    timeline draw artwork abi)
-set(allowed_module_timeline  draw artwork abi)
+set(module_folders entry dialog requests timeline draw artwork audio resources abi)
+set(allowed_module_entry     dialog requests timeline draw artwork audio abi resources)
+set(allowed_module_dialog    requests timeline draw artwork abi)
+set(allowed_module_requests  timeline draw artwork abi)
+set(allowed_module_timeline  abi)
 set(allowed_module_draw      artwork abi)
 set(allowed_module_artwork   abi)
 set(allowed_module_audio     abi)

@@ -8,7 +8,7 @@ set_target_properties(strobane_core PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
 # Each folder's sources belong to the module; resources/ embeds data files.
-foreach(dir abi entry dialog timeline draw artwork audio)
+foreach(dir abi entry dialog requests timeline draw artwork audio)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/module/${dir}/*.cpp)
   target_sources(strobane_core PRIVATE ${dir_sources})
 endforeach()

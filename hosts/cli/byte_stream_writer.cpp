@@ -2,14 +2,15 @@
 
 #include <unistd.h>
 
+#include "cli/output_path_rule.h"
 #include "cli/output_pipe.h"
 
 namespace strobane_cli {
 
 ByteStreamWriter::ByteStreamWriter(const OutputTarget& target) : target_(target), descriptor_(STDOUT_FILENO) {
   if (!target.toStandardOutput()) {
-    staged_.emplace(target.path);
-    descriptor_ = staged_->descriptor();
+    file_.emplace(target.path, true, OutputWhat(target.kind));
+    descriptor_ = file_->descriptor();
   } else {
     EnlargePipe(descriptor_);
   }
@@ -25,7 +26,7 @@ void ByteStreamWriter::WritePicture(int64_t, PreparedPicture picture) {
 
 void ByteStreamWriter::Finish(const std::function<void()>& beforeCommit) {
   beforeCommit();
-  if (staged_) staged_->Commit();
+  if (file_) file_->Commit();
 }
 
 void ByteStreamWriter::WriteBytes(const void* data, size_t size) { WriteFully(descriptor_, data, size, Name()); }

@@ -1,7 +1,8 @@
 // The shape shared by the outputs that are one stream of bytes (raw frames,
 // Y4M): each prepared picture's bytes in turn, a repeat writing the bytes of
-// the frame before again, to a staged file that takes its name when complete
-// or to standard output through an enlarged pipe. The bytes of a picture go
+// the frame before again, to a staged file that takes its name when complete,
+// straight into a FIFO or a device, or to standard output through an
+// enlarged pipe. The bytes of a picture go
 // back to the pool once written.
 #pragma once
 #include <cstdint>
@@ -13,8 +14,8 @@
 
 #include "cli/byte_buffer_pool.h"
 #include "cli/media_writer.h"
+#include "cli/output_file.h"
 #include "cli/output_target.h"
-#include "cli/staged_file.h"
 
 namespace strobane_cli {
 
@@ -37,7 +38,7 @@ class ByteStreamWriter : public MediaWriter {
   std::string Name() const;
 
   OutputTarget target_;
-  std::optional<StagedFile> staged_;
+  std::optional<OutputFile> file_;
   int descriptor_;
   std::shared_ptr<ByteBufferPool> buffers_ = std::make_shared<ByteBufferPool>();
   std::vector<uint8_t> last_;

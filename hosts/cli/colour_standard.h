@@ -8,7 +8,7 @@ extern "C" {
 }
 
 #include "cli/hosting_names.h"
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 
 namespace strobane_cli {
 

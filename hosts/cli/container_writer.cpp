@@ -13,10 +13,12 @@ extern "C" {
 }
 
 #include "cli/cli_error.h"
+#include "cli/descriptor_avio.h"
 #include "cli/encoder_pool.h"
+#include "cli/output_file.h"
+#include "cli/output_path_rule.h"
 #include "cli/picture_converter.h"
 #include "cli/sound_shape.h"
-#include "cli/staged_file.h"
 
 namespace strobane_cli {
 namespace {
@@ -175,6 +177,11 @@ class ContainerWriter : public MediaWriter {
     OpenOutput();
   }
 
+  ~ContainerWriter() override {
+    // The streamed output's context is ours to free, not the muxer's.
+    if (streamIo_ && output_) output_->pb = nullptr;
+  }
+
   bool wantsPictures() const override { return video_ != nullptr; }
   bool wantsSound() const override { return audio_ != nullptr; }
 
@@ -223,9 +230,13 @@ class ContainerWriter : public MediaWriter {
     if (video_ && !encodeOnWorkers_) Send(video_.get(), videoStream_, nullptr);
     if (audio_) Send(audio_.get(), audioStream_, nullptr);
     if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
-    if (const int error = avio_closep(&output_->pb); error < 0) throw WriteFailure(error);
+    if (streamIo_) {
+      if (const int error = streamIo_->Flush(); error < 0) throw WriteFailure(error);
+    } else if (const int error = avio_closep(&output_->pb); error < 0) {
+      throw WriteFailure(error);
+    }
     beforeCommit();
-    if (staged_) staged_->Commit();
+    if (file_) file_->Commit();
   }
 
  private:
@@ -333,15 +344,29 @@ class ContainerWriter : public MediaWriter {
   }
 
   void OpenOutput() {
+    file_.emplace(target_.path, CanStream(target_.kind), OutputWhat(target_.kind));
+    if (file_->streamed()) return OpenStreamedOutput();
     // The user's name is opened as a file, never read as an FFmpeg protocol URL.
-    staged_.emplace(target_.path);
-    const std::string url = "file:" + staged_->temporaryPath();
+    const std::string url = "file:" + file_->stagedPath();
     // Muxers that rewrite their file at the end (mp4 with faststart) reopen it by this name.
     av_freep(&output_->url);
     output_->url = av_strdup(url.c_str());
     if (const int error = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
       throw WriteFailure(error);
     Dictionary options(recipe_.muxerOptions);
+    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+  }
+
+  // Into a FIFO or a device: FFmpeg writes it through the descriptor, in
+  // order; .mp4 goes out fragmented, its index ahead of each part.
+  void OpenStreamedOutput() {
+    streamIo_ = std::make_unique<DescriptorAvio>(file_->descriptor());
+    output_->pb = streamIo_->get();
+    output_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    Options muxerOptions = recipe_.muxerOptions;
+    for (auto& [key, value] : muxerOptions)
+      if (std::string(key) == "movflags") value = "+frag_keyframe+empty_moov+default_base_moof";
+    Dictionary options(muxerOptions);
     if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
   }
 
@@ -393,7 +418,8 @@ class ContainerWriter : public MediaWriter {
   std::shared_ptr<PicturePool> pictures_;
   std::shared_ptr<EncoderPool> encoders_;  // encoding on the workers: theirs to share
   // Declared first, so the temporary goes after the output has closed it.
-  std::optional<StagedFile> staged_;
+  std::optional<OutputFile> file_;
+  std::unique_ptr<DescriptorAvio> streamIo_;  // streamed: FFmpeg's way to the descriptor
   AvOutputContextPtr output_;
   AvPacketPtr packet_;
   AvCodecContextPtr video_;

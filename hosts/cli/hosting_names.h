@@ -4,6 +4,7 @@
 #include "common/hosting_failure.h"
 #include "common/leader_format.h"
 #include "common/leader_timing.h"
+#include "common/yuv_conversion.h"
 
 namespace strobane_cli {
 using namespace strobane_host_common;

@@ -1,8 +1,9 @@
 // strobane info: the clip as the module describes it, and the settings.
 #include <cstdio>
 
+#include "cli/command_clip.h"
 #include "cli/commands.h"
-#include "cli/loaded_clip.h"
+#include "cli/settings_file.h"
 #include "cli/sound_shape.h"
 #include "cli/value_parsers.h"
 
@@ -14,15 +15,15 @@ const char* OnOff(uint8_t flag) { return flag ? "on" : "off"; }
 }  // namespace
 
 int RunInfo(const Command& command) {
-  LoadedClip clip = LoadClip(command);
-  SaveSettingsChoice(command, clip);
+  const CommandClip clip = OpenCommandClip(command);
+  SaveSettingsChoice(command.settings, clip.session->settings());
   const ClipSession& session = *clip.session;
   const ClipDescription& d = session.description();
   const LeaderFormat& f = session.format();
   const LeaderSettings& s = session.settings();
   const LeaderTiming& t = session.timing();
   const double seconds = static_cast<double>(d.duration) / t.clipRate.timeScale;
-  std::printf("module:        %s\n", clip.module->path().c_str());
+  std::printf("module:        %s\n", clip.modulePath.c_str());
   std::printf("file type:     %s\n", FourCharCodeText(d.fileType, false).c_str());
   std::printf("pixel format:  %s\n", FourCharCodeText(d.pixelFormat, true).c_str());
   std::printf("picture:       %dx%d, pixel aspect %d:%d\n", f.size.width, f.size.height, f.aspect.num, f.aspect.den);

@@ -11,6 +11,7 @@ extern "C" {
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/output_checks.h"
 #include "cli/progress_bar.h"
 
 using namespace strobane_cli;
@@ -18,6 +19,7 @@ using namespace strobane_cli;
 namespace {
 
 int Run(const Command& command) {
+  CheckOutputPaths(command);
   switch (command.kind) {
     case CommandKind::kHelp: std::fputs(command.helpText.c_str(), stdout); return kExitSuccess;
     case CommandKind::kVersion: std::puts("strobane " STROBANE_VERSION); return kExitSuccess;

@@ -44,9 +44,8 @@ void ConfirmOverwrite(const std::vector<std::string>& existing, Overwrite policy
 std::vector<std::string> ExistingNames(const std::vector<std::string>& names) {
   std::vector<std::string> existing;
   struct stat info {};
-  // A folder is not replaced by -y: the writer refuses it on its own.
   for (const std::string& name : names)
-    if (lstat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) existing.push_back(name);
+    if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) existing.push_back(name);
   return existing;
 }
 

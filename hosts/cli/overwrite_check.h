@@ -22,7 +22,8 @@ OverwritePrompt TerminalPrompt();
 // that exist, the first first.
 void ConfirmOverwrite(const std::vector<std::string>& existing, Overwrite policy, const OverwritePrompt& prompt);
 
-// Those of 'names' that exist as anything but a folder.
+// Those of 'names' that exist as files to be replaced (links followed): a
+// FIFO or a device is written into, not replaced, and others are refused.
 std::vector<std::string> ExistingNames(const std::vector<std::string>& names);
 
 }  // namespace strobane_cli

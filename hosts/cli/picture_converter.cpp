@@ -1,6 +1,7 @@
 #include "cli/picture_converter.h"
 
 #include <cstring>
+#include <optional>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -20,6 +21,17 @@ AVColorSpace ColourSpaceOf(const PictureLayout& layout) {
   return layout.matrix == YuvMatrix::kBt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
 }
 
+// The formats the exact converter writes; swscale converts to the others.
+std::optional<YuvLayout> RowLayoutOf(AVPixelFormat format) {
+  switch (format) {
+    case AV_PIX_FMT_YUV420P: return YuvLayout::k420Bits8;
+    case AV_PIX_FMT_YUV422P10LE: return YuvLayout::k422Bits10;
+    case AV_PIX_FMT_YUV422P: return YuvLayout::k422Bits8;
+    case AV_PIX_FMT_YUYV422: return YuvLayout::k422PackedBits8;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 PictureLayout PictureLayoutFor(AVPixelFormat format, const FrameSize& size) {
@@ -35,10 +47,8 @@ bool PictureLayout::IsYuv() const {
 PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& aspect, const PictureLayout& layout,
                                    std::shared_ptr<PicturePool> pool)
     : size_(size), aspect_(aspect), layout_(layout), pool_(std::move(pool)) {
-  if (layout.format == AV_PIX_FMT_YUV420P) {
-    yuv_ = std::make_unique<YuvConversion>(size.width, size.height, layout.matrix, YuvLayout::k420Bits8);
-  } else if (layout.format == AV_PIX_FMT_YUV422P10LE) {
-    yuv_ = std::make_unique<YuvConversion>(size.width, size.height, layout.matrix, YuvLayout::k422Bits10);
+  if (const std::optional<YuvLayout> rows = RowLayoutOf(layout.format)) {
+    yuv_ = std::make_unique<YuvConversion>(size.width, size.height, layout.matrix, *rows);
   } else if (layout.format != AV_PIX_FMT_BGR0) {
     // Same size both ways: only the pixel format and row order change.
     scaler_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGR0, size.width, size.height, layout.format,

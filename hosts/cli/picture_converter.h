@@ -5,7 +5,7 @@
 
 #include "cli/av_handles.h"
 #include "cli/hosting_names.h"
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 #include "frames/tpix.h"
 
 namespace strobane_cli {

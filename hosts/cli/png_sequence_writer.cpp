@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/leftover_names.h"
+#include "cli/owner_lock.h"
 #include "cli/png_encoder.h"
+#include "cli/sequence_files.h"
 #include "cli/sequence_lock.h"
+#include "cli/sequence_names.h"
 
 namespace strobane_cli {
 namespace {
@@ -27,23 +31,34 @@ class PngPreparer : public PicturePreparer {
   PngEncoder encoder_;
 };
 
-std::string FolderOf(const std::string& name) {
-  const size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
-}
-
 // A hidden folder beside the frames that holds the new ones until all are
-// written; removed with whatever is still in it.
+// written; removed with whatever is still in it. It is locked as this
+// render's own, and making one first removes those of the pattern left by
+// renders that are gone.
 class StagingFolder {
  public:
-  StagingFolder(const std::string& besideName, const std::string& shown) {
-    std::string pattern = FolderOf(besideName) + ".strobane-frames-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw Failure("cannot write '" + shown + "': " + std::strerror(errno));
-    path_ = pattern;
+  StagingFolder(const NumberPattern& pattern, const std::string& shown) {
+    const std::string folder = PatternFolder(pattern);
+    const std::string tag = SequenceTag(pattern);
+    RemoveAbandoned(folder, [&tag](std::string_view entry) { return IsStagingFolderOf(entry, tag); });
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string path = folder + StagingFolderTemplate(tag);
+      if (mkdtemp(path.data()) == nullptr) throw Failure("cannot write '" + shown + "': " + std::strerror(errno));
+      lock_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock_ >= 0 && LockAsOwner(lock_, path)) {
+        path_ = path;
+        return;
+      }
+      if (lock_ < 0) throw Failure("cannot write '" + shown + "': " + std::strerror(errno));
+      close(lock_);
+      lock_ = -1;
+    }
+    throw Failure("cannot write '" + shown + "'");
   }
   ~StagingFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    close(lock_);
   }
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
@@ -51,6 +66,7 @@ class StagingFolder {
 
  private:
   std::string path_;
+  int lock_ = -1;
 };
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& shown) {
@@ -78,7 +94,7 @@ class PngSequenceWriter : public MediaWriter {
   PngSequenceWriter(const OutputTarget& target, const LeaderFormat& format)
       : target_(target), format_(format), lock_(target.pattern, target.path) {
     // Fails here, before any drawing, when the folder cannot take the files.
-    staging_.emplace(target_.pattern.FrameName(0), target_.path);
+    staging_.emplace(target_.pattern, target_.path);
     PngEncoder check(format.size, format.aspect);
   }
 
@@ -103,6 +119,11 @@ class PngSequenceWriter : public MediaWriter {
       if (rename(staging_->File(index).c_str(), name.c_str()) != 0)
         throw Failure("cannot write '" + name + "': " + std::strerror(errno));
     }
+    // The sequence replaces the earlier one whole: its frames beyond the new
+    // ones (or before a later --start-number) go.
+    for (const std::string& name : StaleFrames(target_.pattern, written_))
+      if (unlink(name.c_str()) != 0 && errno != ENOENT)
+        throw Failure("cannot remove '" + name + "' of the earlier sequence: " + std::strerror(errno));
   }
 
  private:

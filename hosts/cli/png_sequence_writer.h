@@ -1,5 +1,6 @@
 // A numbered PNG file per frame, written whole or not at all: the frames
-// replace an earlier sequence only once every one is written, and a second
+// replace an earlier sequence only once every one is written (and its
+// frames that the render did not write are then removed), and a second
 // render of the same pattern at the same time is refused.
 #pragma once
 #include <memory>

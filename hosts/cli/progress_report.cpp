@@ -1,10 +1,16 @@
 #include "cli/progress_report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "cli/output_file.h"
+#include "cli/output_pipe.h"
 
 namespace strobane_cli {
 namespace {
@@ -35,16 +41,22 @@ std::string ProgressBlock(const ProgressPoint& point, bool end) {
 
 ProgressReport::ProgressReport(const std::string& target) : target_(target) {
   if (target == "-") {
-    file_ = stdout;
+    descriptor_ = STDOUT_FILENO;
     return;
   }
-  file_ = std::fopen(target.c_str(), "w");
-  if (file_ == nullptr) throw Failure("cannot write progress to '" + target + "': " + std::strerror(errno));
+  // A log read as it grows: written in place, not staged.
+  const ResolvedPath resolved = CheckOutputPath(target, true, "progress report");
+  if (JudgeOutputPath(resolved.kind, true) == PathAction::kStream) {
+    descriptor_ = OpenStream(resolved.path, target);
+  } else {
+    descriptor_ = open(resolved.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) throw Failure("cannot write progress to '" + target + "': " + std::strerror(errno));
+  }
   owned_ = true;
 }
 
 ProgressReport::~ProgressReport() {
-  if (owned_ && file_ != nullptr) std::fclose(file_);
+  if (owned_ && descriptor_ >= 0) close(descriptor_);
 }
 
 void ProgressReport::Update(const ProgressPoint& point) {
@@ -57,20 +69,16 @@ void ProgressReport::Update(const ProgressPoint& point) {
 
 void ProgressReport::Finish(const ProgressPoint& point) {
   Write(point, true);
-  const bool failed = std::ferror(file_) != 0 || std::fflush(file_) != 0;
-  if (owned_) {
-    const bool closeFailed = std::fclose(file_) != 0;
-    file_ = nullptr;
-    if (failed || closeFailed) throw Failure("cannot write progress to '" + target_ + "'");
-  } else if (failed) {
-    throw Failure("cannot write progress to standard output");
-  }
+  if (!owned_) return;
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  if (close(descriptor) != 0) throw Failure("cannot write progress to '" + target_ + "': " + std::strerror(errno));
 }
 
 void ProgressReport::Write(const ProgressPoint& point, bool end) {
   const std::string block = ProgressBlock(point, end);
-  std::fwrite(block.data(), 1, block.size(), file_);
-  std::fflush(file_);
+  WriteFully(descriptor_, block.data(), block.size(),
+             target_ == "-" ? "progress to standard output" : "progress to '" + target_ + "'");
 }
 
 }  // namespace strobane_cli

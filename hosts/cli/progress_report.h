@@ -11,7 +11,6 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace strobane_cli {
@@ -28,14 +27,16 @@ std::string ProgressBlock(const ProgressPoint& point, bool end);
 
 class ProgressReport {
  public:
-  // "-": standard output; otherwise a file, created or truncated. Throws
-  // Failure when it cannot be opened.
+  // "-": standard output; a FIFO (whose reader has a second to come) or a
+  // device, written into; otherwise a file, created or truncated, links
+  // followed. Throws Failure when it cannot be opened.
   explicit ProgressReport(const std::string& target);
   ~ProgressReport();
   ProgressReport(const ProgressReport&) = delete;
   ProgressReport& operator=(const ProgressReport&) = delete;
 
-  // Writes a block at most every half second.
+  // Writes a block at most every half second; throws Failure when it
+  // cannot be written.
   void Update(const ProgressPoint& point);
   // Writes the last block and closes the file; throws Failure when it
   // cannot be written.
@@ -45,7 +46,7 @@ class ProgressReport {
   void Write(const ProgressPoint& point, bool end);
 
   std::string target_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
   bool owned_ = false;
   bool written_ = false;
   std::chrono::steady_clock::time_point last_;

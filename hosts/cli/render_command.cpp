@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/command_clip.h"
 #include "cli/commands.h"
 #include "cli/container_writer.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
-#include "cli/loaded_clip.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -25,6 +25,8 @@
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
 #include "cli/repeat_detector.h"
+#include "cli/sequence_files.h"
+#include "cli/settings_file.h"
 #include "cli/value_parsers.h"
 #include "cli/y4m_writer.h"
 #include "common/tpix_frame.h"
@@ -87,11 +89,12 @@ OutputTarget TargetOf(const Command& command) {
   return target;
 }
 
-// The names the render would write over.
+// The names the render would write over or remove.
 std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
   if (target.kind == OutputKind::kPngSequence) {
     std::vector<std::string> names;
     for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
+    for (std::string& stale : StaleFrames(target.pattern, frames)) names.push_back(std::move(stale));
     return names;
   }
   if (target.path.empty() || target.toStandardOutput()) return {};
@@ -136,17 +139,20 @@ int RunRender(const Command& command) {
                      "render");
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
+  // Opened first, so that a progress target that cannot be written stops the render before it starts.
+  std::optional<ProgressReport> report;
+  if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const MemoryPlan plan =
       PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
-  LoadedClip clip = LoadClip(command);
+  const CommandClip clip = OpenCommandClip(command);
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const ClipDescription& description = session.description();
-  progress.Stage("module " + clip.module->path());
+  progress.Stage("module " + clip.modulePath);
   progress.Stage(ClipStageLine(session));
   progress.Stage(PlanStageLine(plan));
   const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
@@ -154,9 +160,7 @@ int RunRender(const Command& command) {
                  timecode.AfterLeader() + " after the leader");
   // Asked before the watcher takes the signals, so ^C at the question stops at once.
   ConfirmOverwrite(ExistingNames(OutputNames(target, description.frameCount)), command.overwrite, TerminalPrompt());
-  SaveSettingsChoice(command, clip);
-  std::optional<ProgressReport> report;
-  if (command.progressTo) report.emplace(*command.progressTo);
+  SaveSettingsChoice(command.settings, clip.session->settings());
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
@@ -227,8 +231,11 @@ int RunRender(const Command& command) {
   interrupts.ThrowIfInterrupted();
   // A signal during the final flush still stops the render before the
   // output takes its name.
-  writer->Finish([&] { interrupts.ThrowIfInterrupted(); });
-  if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
+  // The last progress block too: a report that cannot be finished keeps the output from its name.
+  writer->Finish([&] {
+    interrupts.ThrowIfInterrupted();
+    if (report) report->Finish(point(pictures ? description.frameCount : 0, feed.position()));
+  });
 
   const double seconds = progress.elapsedSeconds();
   char summary[256];

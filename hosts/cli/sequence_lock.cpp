@@ -32,15 +32,20 @@ std::string Folder(const std::string& name) {
 
 }  // namespace
 
-std::string SequenceLockPath(const NumberPattern& pattern) {
+std::string SequenceTag(const NumberPattern& pattern) {
   const std::string folder = Folder(pattern.prefix);
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
   const std::string where = (error ? folder : canonical.string()) + "/" +
                             pattern.prefix.substr(pattern.prefix.find_last_of('/') + 1) + "%d" + pattern.suffix;
-  char name[40];
-  std::snprintf(name, sizeof name, ".strobane-%016llx.lock", static_cast<unsigned long long>(NameHash(where)));
-  return (folder == "." ? std::string() : folder) + name;
+  char tag[20];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(NameHash(where)));
+  return tag;
+}
+
+std::string SequenceLockPath(const NumberPattern& pattern) {
+  const std::string folder = Folder(pattern.prefix);
+  return (folder == "." ? std::string() : folder) + ".strobane-" + SequenceTag(pattern) + ".lock";
 }
 
 SequenceLock::SequenceLock(const NumberPattern& pattern, const std::string& shown) : path_(SequenceLockPath(pattern)) {

@@ -25,6 +25,9 @@ class SequenceLock {
   int descriptor_ = -1;
 };
 
+// 16 hex digits that name a pattern, the same for every spelling of it.
+std::string SequenceTag(const NumberPattern& pattern);
+
 // The lock file's name for a pattern: the same for every spelling of it.
 std::string SequenceLockPath(const NumberPattern& pattern);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli_error.h"
-#include "cli/staged_file.h"
+#include "cli/output_file.h"
 
 namespace strobane_cli {
 
@@ -43,7 +43,7 @@ LeaderSettings LoadSettingsFile(const std::string& path) {
 }
 
 void SaveSettingsFile(const std::string& path, const LeaderSettings& settings) {
-  StagedFile file(path);
+  OutputFile file(path, true, "settings record");
   file.Write(&settings, sizeof settings);
   file.Commit();
 }
@@ -57,6 +57,10 @@ void ApplySettingsChoice(const SettingsChoice& choice, LeaderSettings& settings)
   if (choice.cueBlipOnOut) settings.cueBlipOnOut = *choice.cueBlipOnOut ? 1 : 0;
   if (choice.cueBlipOn2) settings.cueBlipOn2 = *choice.cueBlipOn2 ? 1 : 0;
   if (choice.cueBlipAtAllSeconds) settings.cueBlipAtAllSeconds = *choice.cueBlipAtAllSeconds ? 1 : 0;
+}
+
+void SaveSettingsChoice(const SettingsChoice& choice, const LeaderSettings& settings) {
+  if (choice.saveTo) SaveSettingsFile(*choice.saveTo, settings);
 }
 
 }  // namespace strobane_cli

@@ -1,6 +1,8 @@
 // A file written under a temporary name beside its final one and renamed
 // into place by Commit, so that a failed or interrupted write never leaves
 // a partial file under the final name. Without Commit the temporary is removed.
+// The temporary is locked as its render's own while it exists, and making
+// one first removes those of the same name left by renders that are gone.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -30,6 +32,7 @@ class StagedFile {
   std::string finalPath_;
   std::string temporaryPath_;
   int descriptor_ = -1;
+  int lock_ = -1;  // the owner's lock, held until the temporary is renamed
   bool committed_ = false;
 };
 

@@ -2,14 +2,15 @@
 #include <cstdio>
 
 #include "cli/cli_error.h"
+#include "cli/command_clip.h"
 #include "cli/commands.h"
 #include "cli/interrupt_watcher.h"
-#include "cli/loaded_clip.h"
 #include "cli/output_conflicts.h"
+#include "cli/output_file.h"
 #include "cli/overwrite_check.h"
 #include "cli/png_encoder.h"
 #include "cli/progress_bar.h"
-#include "cli/staged_file.h"
+#include "cli/settings_file.h"
 #include "cli/value_parsers.h"
 #include "common/tpix_frame.h"
 
@@ -46,8 +47,8 @@ int RunStill(const Command& command) {
   if (!EndsInPng(command.output))
     throw UsageError("'still' writes a PNG file: '" + command.output + "' does not end in .png", "still");
   RefuseSettingsFileAsOutput(command.settings, command.output, "still");
-  LoadedClip clip = LoadClip(command);
-  if (command.verbose) std::fprintf(stderr, "module %s\n", clip.module->path().c_str());
+  const CommandClip clip = OpenCommandClip(command);
+  if (command.verbose) std::fprintf(stderr, "module %s\n", clip.modulePath.c_str());
   const ClipSession& session = *clip.session;
   const LeaderFormat& format = session.format();
   const FrameRate& clipRate = session.timing().clipRate;
@@ -71,13 +72,13 @@ int RunStill(const Command& command) {
     time = {clipRate.timeScale, static_cast<int32_t>(*command.stillFrame * clipRate.sampleSize)};
   }
   ConfirmOverwrite(ExistingNames({command.output}), command.overwrite, TerminalPrompt());
-  SaveSettingsChoice(command, clip);
+  SaveSettingsChoice(command.settings, clip.session->settings());
   const InterruptWatcher interrupts;
   TPixReference frame = NewTPixFrame(format.size, format.aspect);
   session.RequestFrameAt(time, frame.get());
   PngEncoder encoder(format.size, format.aspect);
   const std::vector<uint8_t> bytes = encoder.Encode(frame.get());
-  StagedFile file(command.output);
+  OutputFile file(command.output, true, "PNG picture");
   file.Write(bytes.data(), bytes.size());
   interrupts.ThrowIfInterrupted();
   file.Commit();

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "abi/colour_word.h"
 #include "cli/cli_error.h"
 
 namespace strobane_cli {
@@ -190,30 +191,12 @@ int64_t ParseStartNumber(std::string_view text) {
 }
 
 uint32_t ParseColour(std::string_view option, std::string_view text) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits[0] == '#') digits.remove_prefix(1);
-  uint32_t rgb = 0;
-  bool good = digits.size() == 6;
-  for (char c : digits) {
-    const int value = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    good = good && value >= 0;
-    rgb = rgb << 4 | static_cast<uint32_t>(value & 0xF);
-  }
-  if (!good) throw UsageError("bad colour " + Quoted(text) + " for --" + std::string(option) + ": expected #RRGGBB");
-  const uint32_t red = rgb >> 16 & 0xFF;
-  const uint32_t green = rgb >> 8 & 0xFF;
-  const uint32_t blue = rgb & 0xFF;
-  return red | green << 8 | blue << 16;
+  const std::optional<uint32_t> word = ParseColourWord(text);
+  if (!word) throw UsageError("bad colour " + Quoted(text) + " for --" + std::string(option) + ": expected #RRGGBB");
+  return *word;
 }
 
-std::string ColourText(uint32_t colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
-  return text;
-}
+std::string ColourText(uint32_t colour) { return FormatColourWord(colour).data(); }
 
 bool ParseSwitch(std::string_view option, std::string_view text) {
   const std::string lower = Lower(text);

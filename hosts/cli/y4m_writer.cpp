@@ -7,7 +7,7 @@
 #include "cli/byte_stream_writer.h"
 #include "cli/cli_error.h"
 #include "cli/picture_converter.h"
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 
 namespace strobane_cli {
 namespace {

@@ -11,12 +11,11 @@ constexpr size_t kKeptClips = 16;
 
 // A clip and the module it was made by, released in that order.
 struct HeldClip {
-  HeldClip(std::shared_ptr<const ModuleLibrary> library, const ClipRecipe& recipe)
-      : module(std::move(library)),
-        // The settings step runs on the module's defaults, then the recipe's
-        // full record replaces them, as a host puts back a clip's stored one.
-        session(module->entry(), recipe.format, recipe.clock, LeaderSettings{},
-                [&](LeaderSettings& settings) { settings = recipe.settings; }) {}
+  HeldClip(std::shared_ptr<const ModuleLibrary> library, const LeaderFormat& format, LeaderClock clock,
+           const LeaderSettings& stored, const ClipServer::SettingsStep& step)
+      : module(std::move(library)), session(module->entry(), format, clock, stored, [&](LeaderSettings& settings) {
+          step(module->entry(), settings);
+        }) {}
   std::shared_ptr<const ModuleLibrary> module;
   ClipSession session;
 };
@@ -36,8 +35,9 @@ ClipServer::ClipServer(const std::string& modulePath) : module_(std::make_shared
   defaults_ = probe.settings();
 }
 
-std::shared_ptr<const ClipSession> ClipServer::Describe(const ClipRecipe& recipe) const {
-  auto held = std::make_shared<const HeldClip>(module_, recipe);
+std::shared_ptr<const ClipSession> ClipServer::Open(const LeaderFormat& format, LeaderClock clock,
+                                                    const LeaderSettings& stored, const SettingsStep& step) const {
+  auto held = std::make_shared<const HeldClip>(module_, format, clock, stored, step);
   return {held, &held->session};
 }
 
@@ -51,8 +51,11 @@ std::shared_ptr<const ClipSession> ClipServer::Clip(const ClipRecipe& recipe) {
     }
   }
   // Described outside the lock: two threads may both describe a new recipe;
-  // the first one kept wins and the other is dropped.
-  std::shared_ptr<const ClipSession> made = Describe(recipe);
+  // the first one kept wins and the other is dropped. The recipe's full
+  // record replaces the module's defaults, as a host puts back a clip's.
+  std::shared_ptr<const ClipSession> made =
+      Open(recipe.format, recipe.clock, LeaderSettings{},
+           [&](EntryFunction, LeaderSettings& settings) { settings = recipe.settings; });
   std::lock_guard lock(mutex_);
   for (auto it = recent_.begin(); it != recent_.end(); ++it)
     if (SameRecipe(it->recipe, recipe)) return it->session;

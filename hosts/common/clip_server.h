@@ -4,6 +4,7 @@
 // card's rate asks for all of them from one server.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -40,16 +41,28 @@ class ClipServer {
   // loaded while it is held, even past the server. Throws Failure.
   std::shared_ptr<const ClipSession> Clip(const ClipRecipe& recipe);
 
+  // A host's change to a clip's settings after the module has read them;
+  // 'entry' is for steps that call the module (its setup dialog).
+  using SettingsStep = std::function<void(EntryFunction entry, LeaderSettings& settings)>;
+
+  // A clip of the caller's own, not kept with the recipes: made from the
+  // record a host stores with a clip ('stored', zeros for a new one) as the
+  // module reads it, then 'step' over the settings. A clip keeps the module
+  // loaded while it is held, even past the server. Throws Failure, or what
+  // 'step' throws.
+  std::shared_ptr<const ClipSession> Open(const LeaderFormat& format, LeaderClock clock, const LeaderSettings& stored,
+                                          const SettingsStep& step) const;
+
   // The module's own settings for a new clip.
   const LeaderSettings& DefaultSettings() const { return defaults_; }
+  // The file the module was loaded from.
+  const std::string& ModulePath() const { return module_->path(); }
 
  private:
   struct Entry {
     ClipRecipe recipe;
     std::shared_ptr<const ClipSession> session;
   };
-
-  std::shared_ptr<const ClipSession> Describe(const ClipRecipe& recipe) const;
 
   std::shared_ptr<const ModuleLibrary> module_;
   LeaderSettings defaults_{};

@@ -1,6 +1,5 @@
 #include "common/picture_export.h"
 
-#include <libyuv/convert.h>
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/planar_functions.h>
 
@@ -16,15 +15,17 @@ int BytesPerPixel(ExportLayout layout) {
   return 4;
 }
 
-bool ExportPicture(TPixHandle frame, ExportLayout layout, uint8_t* destination, int stride) {
+bool ExportPicture(TPixHandle frame, ExportLayout layout, YuvMatrix matrix, uint8_t* destination, int stride) {
   const auto* pixels = static_cast<const uint8_t*>(tpixGetPixels(frame));
   if (pixels == nullptr) return false;
   const int width = frame->bounds.right - frame->bounds.left;
   const int height = frame->bounds.bottom - frame->bounds.top;
   const int rowbytes = tpixGetRowbytes(frame);
   // The bgrx word is libyuv's "ARGB"; a negative height reads rows from the
-  // last in memory (the picture's top) down.
+  // last in memory (the picture's top) down, as the converter does from the
+  // top row with a negative stride.
   const int flipped = -height;
+  const uint8_t* top = pixels + static_cast<ptrdiff_t>(height - 1) * rowbytes;
   switch (layout) {
     case ExportLayout::kRgba: {
       if (libyuv::ARGBToABGR(pixels, rowbytes, destination, stride, width, flipped) != 0) return false;
@@ -36,15 +37,19 @@ bool ExportPicture(TPixHandle frame, ExportLayout layout, uint8_t* destination, 
       return true;
     }
     case ExportLayout::kRgb: return libyuv::ARGBToRAW(pixels, rowbytes, destination, stride, width, flipped) == 0;
-    case ExportLayout::kYuyv:
+    case ExportLayout::kYuyv: {
       if (width % 2 != 0) return false;
-      return libyuv::ARGBToYUY2(pixels, rowbytes, destination, stride, width, flipped) == 0;
+      const YuvConversion conversion(width, height, matrix, YuvLayout::k422PackedBits8);
+      conversion.Convert(top, -rowbytes, YuvPlanes{{destination, nullptr, nullptr}, {stride, 0, 0}});
+      return true;
+    }
     case ExportLayout::kI420: {
       if (width % 2 != 0 || height % 2 != 0) return false;
       uint8_t* u = destination + static_cast<ptrdiff_t>(stride) * height;
       uint8_t* v = u + static_cast<ptrdiff_t>(stride / 2) * (height / 2);
-      return libyuv::ARGBToI420(pixels, rowbytes, destination, stride, u, stride / 2, v, stride / 2, width, flipped) ==
-             0;
+      const YuvConversion conversion(width, height, matrix, YuvLayout::k420Bits8);
+      conversion.Convert(top, -rowbytes, YuvPlanes{{destination, u, v}, {stride, stride / 2, stride / 2}});
+      return true;
     }
   }
   return false;

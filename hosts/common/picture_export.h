@@ -1,8 +1,11 @@
 // A module frame (bgrx, rows bottom-up, padded rows) copied out top row
-// first in the layouts editing hosts take, converted by libyuv.
+// first in the layouts editing hosts take: the YUV ones through the hosts'
+// exact converter with the caller's matrix, the RGB ones reordered by
+// libyuv.
 #pragma once
 #include <cstdint>
 
+#include "common/yuv_conversion.h"
 #include "frames/tpix.h"
 
 namespace strobane_host_common {
@@ -10,16 +13,17 @@ namespace strobane_host_common {
 enum class ExportLayout {
   kRgba,  // bytes R, G, B, A (A opaque)
   kRgb,   // bytes R, G, B
-  kYuyv,  // 4:2:2 packed Y0 U Y1 V, limited-range BT.601; even widths
-  kI420,  // 4:2:0 planes Y, U, V one after the other, limited-range BT.601;
+  kYuyv,  // 4:2:2 packed Y0 U Y1 V, limited range; even widths
+  kI420,  // 4:2:0 planes Y, U, V one after the other, limited range;
           // even widths and heights; the stride is the Y plane's
 };
 
 // Of the first (or only) plane: 2 for kYuyv (two pixels in four bytes), 1 for kI420.
 int BytesPerPixel(ExportLayout layout);
 
-// Writes the whole frame into 'destination', rows 'stride' bytes apart.
+// Writes the whole frame into 'destination', rows 'stride' bytes apart; the
+// YUV layouts with 'matrix', which the RGB ones do not use.
 // Answers false when the frame has no pixels or the layout cannot take its size.
-bool ExportPicture(TPixHandle frame, ExportLayout layout, uint8_t* destination, int stride);
+bool ExportPicture(TPixHandle frame, ExportLayout layout, YuvMatrix matrix, uint8_t* destination, int stride);
 
 }  // namespace strobane_host_common

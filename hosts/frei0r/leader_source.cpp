@@ -62,6 +62,7 @@ void LeaderSource::Draw(double seconds, uint32_t* out) {
       const TPixHandle frame = frame_.Next();
       clip->RequestFrameAt({kSourceTimeScale, static_cast<int32_t>(units)}, frame);
       if (strobane_host_common::ExportPicture(frame, strobane_host_common::ExportLayout::kRgba,
+                                              strobane_host_common::YuvMatrix::kBt709,  // unused by RGBA
                                               reinterpret_cast<uint8_t*>(out), 4 * size_.width))
         return;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "abi/colour_word.h"
+
 namespace strobane_frei0r {
 namespace {
 
@@ -11,12 +13,13 @@ uint8_t Byte(float component) { return static_cast<uint8_t>(std::lround(std::cla
 }  // namespace
 
 uint32_t ColourWordOf(const f0r_param_color_t& colour) {
-  return uint32_t{Byte(colour.r)} | uint32_t{Byte(colour.g)} << 8 | uint32_t{Byte(colour.b)} << 16;
+  return PackColourWord(Byte(colour.r), Byte(colour.g), Byte(colour.b));
 }
 
 f0r_param_color_t ColourOf(uint32_t word) {
-  return {static_cast<float>(word & 0xFF) / 255.0f, static_cast<float>(word >> 8 & 0xFF) / 255.0f,
-          static_cast<float>(word >> 16 & 0xFF) / 255.0f};
+  const ColourBytes bytes = SplitColourWord(word);
+  return {static_cast<float>(bytes.red) / 255.0f, static_cast<float>(bytes.green) / 255.0f,
+          static_cast<float>(bytes.blue) / 255.0f};
 }
 
 SnapRate SnapRateOf(double framesPerSecond) {

@@ -6,7 +6,7 @@ namespace strobane_mlt {
 namespace {
 
 bool SameLook(const PictureKey& a, const PictureKey& b) {
-  return a.layout == b.layout && strobane_host_common::SameRecipe(a.recipe, b.recipe);
+  return a.layout == b.layout && a.matrix == b.matrix && strobane_host_common::SameRecipe(a.recipe, b.recipe);
 }
 
 bool SameKey(const PictureKey& a, const PictureKey& b) { return a.position == b.position && SameLook(a, b); }

@@ -30,7 +30,8 @@ struct Picture {
 struct PictureKey {
   strobane_host_common::ClipRecipe recipe;  // at the size drawn
   strobane_host_common::ExportLayout layout = strobane_host_common::ExportLayout::kRgba;
-  int64_t position = 0;  // within the clip
+  strobane_host_common::YuvMatrix matrix = strobane_host_common::YuvMatrix::kBt709;  // of a YUV layout
+  int64_t position = 0;                                                              // within the clip
 };
 
 class PictureReadAhead {

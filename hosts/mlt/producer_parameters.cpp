@@ -1,20 +1,18 @@
 #include "mlt/producer_parameters.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "abi/colour_word.h"
 
 namespace strobane_mlt {
 namespace {
 
-// Colour words hold red in byte 0, green in 1, blue in 2.
-uint32_t ColourWord(const mlt_color& colour) {
-  return uint32_t{colour.r} | uint32_t{colour.g} << 8 | uint32_t{colour.b} << 16;
-}
+// MLT reads its own colour strings (#rrggbb, #aarrggbb, 0xrrggbbaa, …); the
+// producer writes the one spelling every host uses.
+uint32_t ColourWord(const mlt_color& colour) { return PackColourWord(colour.r, colour.g, colour.b); }
 
 void SetColour(mlt_properties properties, const char* name, uint32_t word) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", word & 0xFF, word >> 8 & 0xFF, word >> 16 & 0xFF);
-  mlt_properties_set(properties, name, text);
+  mlt_properties_set(properties, name, FormatColourWord(word).data());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "frames/tpix.h"
 #include "mlt/picture_read_ahead.h"
 #include "mlt/producer_parameters.h"
+#include "mlt/profile_colours.h"
 #include "mlt/sound_layout.h"
 
 namespace strobane_mlt {
@@ -33,6 +34,7 @@ using strobane_host_common::ExportLayout;
 using strobane_host_common::FrameSize;
 using strobane_host_common::LeaderClock;
 using strobane_host_common::PixelAspect;
+using strobane_host_common::YuvMatrix;
 
 constexpr char kOrderProperty[] = "strobane.order";
 constexpr uint64_t kCachedFrames = 8;
@@ -57,16 +59,22 @@ struct FrameOrder {
   ClipRecipe recipe;  // at the profile's size, rate and sample aspect
   mlt_position position = 0;
   double fps = 24;
+  YuvMatrix matrix = YuvMatrix::kBt709;  // the profile's, for YUV pictures
   std::shared_ptr<PictureReadAhead> readAhead;
 };
 
 ProducerState* StateOf(mlt_producer producer) { return static_cast<ProducerState*>(producer->child); }
 
-ClipRecipe RecipeAt(mlt_producer producer) {
-  mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+mlt_profile ProfileOf(mlt_producer producer) {
   mlt_profile profile = mlt_service_profile(MLT_PRODUCER_SERVICE(producer));
   if (profile == nullptr) profile = StateOf(producer)->profile;
   if (profile == nullptr) throw strobane_host_common::Failure("no profile to draw the leader at");
+  return profile;
+}
+
+ClipRecipe RecipeAt(mlt_producer producer) {
+  mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+  const mlt_profile profile = ProfileOf(producer);
   ClipRecipe recipe;
   recipe.format.size = {profile->width, profile->height};
   recipe.format.rate = {profile->frame_rate_num, profile->frame_rate_den};
@@ -155,7 +163,7 @@ Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& sc
   Picture picture{{static_cast<uint8_t*>(mlt_pool_alloc(bytes)), mlt_pool_release}, bytes};
   if (!picture.bytes) throw strobane_host_common::Failure("no memory for a picture");
   const int stride = size.width * strobane_host_common::BytesPerPixel(key.layout);
-  if (!strobane_host_common::ExportPicture(drawn, key.layout, picture.bytes.get(), stride))
+  if (!strobane_host_common::ExportPicture(drawn, key.layout, key.matrix, picture.bytes.get(), stride))
     throw strobane_host_common::Failure("the picture could not be converted");
   return picture;
 }
@@ -219,6 +227,7 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     key.recipe.format.aspect = strobane_host_common::AspectAtSize(project.size, project.aspect, size);
     const ImageChoice choice = ChooseImage(*format, size);
     key.layout = choice.layout;
+    key.matrix = order->matrix;
     const mlt_position last = static_cast<mlt_position>(order->server->Clip(key.recipe)->description().frameCount - 1);
     key.position = std::clamp<mlt_position>(order->position, 0, last);
     Picture picture = order->readAhead->Take(key, last);
@@ -231,7 +240,8 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     mlt_properties_set_double(properties, "aspect_ratio",
                               static_cast<double>(key.recipe.format.aspect.num) / key.recipe.format.aspect.den);
     if (choice.layout == ExportLayout::kYuyv || choice.layout == ExportLayout::kI420) {
-      mlt_properties_set_int(properties, "colorspace", 601);
+      // Drawn with the profile's matrix: MLT's consumer only repacks it.
+      mlt_properties_set_int(properties, "colorspace", ColorspaceTag(key.matrix));
       mlt_properties_set_int(properties, "full_range", 0);
     }
     *buffer = image;
@@ -298,6 +308,7 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     // The clip's own frame: the position counts from the producer's in point.
     order->position = mlt_producer_frame(producer);
     order->fps = mlt_producer_get_fps(producer);
+    order->matrix = MatrixOfProfile(*ProfileOf(producer));
     ProducerState& state = *StateOf(producer);
     order->readAhead = ReadAheadFor(state, ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer), state.cores));
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);

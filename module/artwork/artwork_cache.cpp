@@ -11,6 +11,8 @@
 #include "artwork/artwork_mask.h"
 #include "frames/tpix_holders.h"
 
+namespace strobane {
+
 namespace {
 
 // Arguments the creator suite expects for a raw data buffer.
@@ -72,3 +74,5 @@ int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char*
   CompositeArtworkMaskIn(frame, MaskBytes(mask), stride, width, height, colour, region);
   return resultOK;
 }
+
+}  // namespace strobane

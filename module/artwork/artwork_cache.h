@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "abi/frame_services.h"
+#include "artwork/artwork_placement.h"
 #include "frames/tpix.h"
 
-enum ArtworkPlacement : uint8_t {
-  kPlacementWholeFrame = 0,
-  kPlacementNumeral = 1,
-};
+namespace strobane {
 
 // Blends the named artwork into the frame, whose pixels the caller holds
 // locked. Without a cache the mask is built and composited but not kept;
@@ -18,3 +16,5 @@ enum ArtworkPlacement : uint8_t {
 // no mask buffer or scratch canvas could be made.
 int32_t DrawArtwork(const FrameServices& services, TPixHandle frame, const char* artworkName, uint32_t colour,
                     uint8_t placement);
+
+}  // namespace strobane

@@ -8,6 +8,8 @@
 #include "abi/colour_word.h"
 #include "artwork/artwork_mask.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr int32_t kCoverageLevels = 17;  // 0 to 16 set bits of a 4 x 4 block
@@ -154,3 +156,5 @@ void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t strid
     }
   }
 }
+
+}  // namespace strobane

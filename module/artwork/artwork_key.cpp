@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace strobane {
+
 void MakeArtworkKey(KeyText& key, int32_t width, int32_t height, const char* artworkName, uint32_t colour,
                     uint8_t placement) {
   KeyHash hash;
@@ -12,3 +14,5 @@ void MakeArtworkKey(KeyText& key, int32_t width, int32_t height, const char* art
   hash.MixValue(colour);
   hash.WriteText(key);
 }
+
+}  // namespace strobane

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "abi/selectors.h"
-#include "artwork/artwork_cache.h"
+#include "artwork/artwork_placement.h"
 #include "artwork/gdi_holders.h"
+
+namespace strobane {
 
 namespace {
 
@@ -123,3 +125,5 @@ int32_t LoadArtworkMask(HMODULE module, int32_t width, int32_t height, const cha
   GetBitmapBits(scratch.get(), static_cast<LONG>(std::clamp<int64_t>(reported, 0, capacity)), destination);
   return 0;
 }
+
+}  // namespace strobane

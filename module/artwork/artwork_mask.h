@@ -7,6 +7,8 @@
 #include "frames/tpix.h"
 #include "gdi/win32.h"
 
+namespace strobane {
+
 // Mask pixels per frame pixel along each axis.
 constexpr int32_t kMaskScale = 4;
 
@@ -59,3 +61,5 @@ void CompositeArtworkMask(TPixHandle frame, const uint8_t* mask, int32_t stride,
 // a mask with no set bit outside it gives the same frame.
 void CompositeArtworkMaskIn(TPixHandle frame, const uint8_t* mask, int32_t stride, int32_t width, int32_t height,
                             uint32_t colour, const MaskRegion& region);
+
+}  // namespace strobane

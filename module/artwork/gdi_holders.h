@@ -3,6 +3,8 @@
 #pragma once
 #include "gdi/win32.h"
 
+namespace strobane {
+
 // A memory device context, deleted at the end of the scope.
 class MemoryDeviceContext {
  public:
@@ -48,3 +50,5 @@ class ScopedSelection {
   HDC dc_;
   HGDIOBJ previous_;
 };
+
+}  // namespace strobane

@@ -1,5 +1,7 @@
 #include "artwork/key_hash.h"
 
+namespace strobane {
+
 void KeyHash::Mix(const void* data, size_t length) {
   value_.w[3] += static_cast<uint32_t>(length);
   moxcore::utility::MixHash::MixInData(value_, data, length);
@@ -16,3 +18,5 @@ void KeyHash::WriteText(KeyText& key) const {
   }
   guid.ToText(key.text);
 }
+
+}  // namespace strobane

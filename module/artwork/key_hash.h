@@ -5,6 +5,8 @@
 
 #include "core/mix_hash.h"
 
+namespace strobane {
+
 // 36 characters of lower-case GUID text and a terminating zero.
 struct KeyText {
   char text[37] = {};
@@ -23,3 +25,5 @@ class KeyHash {
  private:
   moxcore::utility::HashValue value_;
 };
+
+}  // namespace strobane

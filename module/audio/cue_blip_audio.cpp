@@ -9,6 +9,8 @@
 #include "audio/cue_blip_params.h"
 #include "audio/cue_blip_schedule.h"
 
+namespace strobane {
+
 namespace {
 
 // Stage lengths in samples, none negative and together no longer than a
@@ -96,3 +98,5 @@ int32_t RenderCueBlipAudio(const AudioBlockRequest* request) {
   }
   return resultOK;
 }
+
+}  // namespace strobane

@@ -3,6 +3,8 @@
 
 #include "abi/int32_conversions.h"
 
+namespace strobane {
+
 namespace {
 
 // Radians per second of a 1000 Hz tone, as the 32-bit constant the step is
@@ -28,3 +30,5 @@ CueBlipParams MakeCueBlipParams(float sampleRate) {
   params.releaseSamples = TruncateToInt32Saturated(rate * kReleaseSeconds);
   return params;
 }
+
+}  // namespace strobane

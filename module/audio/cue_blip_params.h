@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// At global scope: the host records name it (abi/host_records.h), and a
+// type of the namespace would be another type.
 struct CueBlipParams {
   float sampleRate;  // r
   // Aligned as the host's 32-bit layout has it (offset 8); i386 Linux would
@@ -21,4 +23,8 @@ static_assert(offsetof(CueBlipParams, attackSamples) == 16);
 static_assert(offsetof(CueBlipParams, sustainSamples) == 20);
 static_assert(offsetof(CueBlipParams, releaseSamples) == 24);
 
+namespace strobane {
+
 CueBlipParams MakeCueBlipParams(float sampleRate);
+
+}  // namespace strobane

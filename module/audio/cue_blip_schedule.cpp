@@ -3,6 +3,8 @@
 
 #include <limits>
 
+namespace strobane {
+
 namespace {
 
 constexpr int64_t kFirstSilentSecondAfterCountdown = 10;
@@ -43,3 +45,5 @@ SecondAndOffset SplitSamplePosition(int64_t position, int32_t samplesPerSecond) 
   }
   return {second, offset};
 }
+
+}  // namespace strobane

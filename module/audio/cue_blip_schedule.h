@@ -5,6 +5,8 @@
 
 #include "abi/leader_settings.h"
 
+namespace strobane {
+
 struct CueBlipFlags {
   bool onTwo;         // cueBlipOn2
   bool atAllSeconds;  // cueBlipAtAllSeconds
@@ -32,3 +34,5 @@ struct SecondAndOffset {
 // Floor division, so that positions before the clip's start keep the grid:
 // sample 0 always begins second 0. samplesPerSecond must be positive.
 SecondAndOffset SplitSamplePosition(int64_t position, int32_t samplesPerSecond);
+
+}  // namespace strobane

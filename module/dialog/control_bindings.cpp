@@ -2,10 +2,11 @@
 
 #include "abi/colour_word.h"
 #include "core/text_conversion.h"
-#include "dialog/leader_setup_dialog.h"
 #include "inkwell/colour.h"
 #include "toolkit/color_picker.h"
 #include "toolkit/localizer.h"
+
+namespace strobane {
 
 namespace {
 
@@ -26,17 +27,19 @@ moxui::UI_Swatch::ColorRef SwatchColour(uint32_t word) {
 }
 
 void OnSwatchChanged(moxui::UI_ControlChangedMessage*, ColourWordRef colour, const std::string& promptKey,
-                     moxui::CountedRef<moxui::UI_Swatch>& swatch, LeaderSetupDialog* dialog) {
+                     moxui::CountedRef<moxui::UI_Swatch>& swatch, const std::function<void()>& refreshPreview) {
   uint32_t working = colour.Get();
   const std::string prompt =
       Orrin::MakeStdString(moxcore::config::Localizer::Get().GetLocalizedString(promptKey.c_str()));
   if (trColorPicker(prompt, &working, &working) == 0) return;
   colour.Set(working);
   if (swatch) swatch->SetValue(SwatchColour(working));
-  dialog->RefreshPreview();
+  refreshPreview();
 }
 
 void OnCheckboxChanged(moxui::UI_ControlChangedMessage*, moxui::CountedRef<moxui::UI_Checkbox>& box, uint8_t& flag) {
   if (!box) return;
   flag = box->GetValue() == moxui::kCheckboxChecked ? 1 : 0;
 }
+
+}  // namespace strobane

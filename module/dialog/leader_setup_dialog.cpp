@@ -7,6 +7,8 @@
 #include "core/throw_error.h"
 #include "dialog/control_bindings.h"
 
+namespace strobane {
+
 namespace {
 
 using boost::placeholders::_1;
@@ -109,8 +111,9 @@ void LeaderSetupDialog::BindControls() {
     if (!swatch) continue;
     const ColourWordRef colour{settings, binding.colour};
     swatch->SetValue(SwatchColour(colour.Get()));
-    swatch->NotifyWhenChanged(ChangeFunction(
-        boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey), boost::ref(swatch), this)));
+    swatch->NotifyWhenChanged(
+        ChangeFunction(boost::bind(&OnSwatchChanged, _1, colour, std::string(binding.promptKey), boost::ref(swatch),
+                                   std::function<void()>([this] { RefreshPreview(); }))));
   }
 
   for (const CheckboxBinding& binding : kCheckboxes) {
@@ -170,3 +173,5 @@ bool LeaderSetupDialog::OnPostClosed(const UI_DialogViewContainer::Response& res
 void LeaderSetupDialog::SupplyPreviewPicture(moxui::UI_PictureSupplyMessage* message) {
   message->SetImage(previewPicture.get());
 }
+
+}  // namespace strobane

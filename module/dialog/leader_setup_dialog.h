@@ -14,6 +14,8 @@
 #include "toolkit/messages.h"
 #include "toolkit/ui_loom.h"
 
+namespace strobane {
+
 // Pixel memory from the memory recycler, with the size it gave.
 struct PreviewBuffer {
   void* memory = nullptr;
@@ -65,3 +67,5 @@ class LeaderSetupDialog : public moxloom::UI_Loom {
   PreviewBuffer previewBuffer;
   moxui::inkwell::BufferImageP previewPicture;
 };
+
+}  // namespace strobane

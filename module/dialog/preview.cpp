@@ -7,7 +7,9 @@
 #include "core/memory_recycler.h"
 #include "dialog/leader_setup_dialog.h"
 #include "frames/tpix_holders.h"
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
+
+namespace strobane {
 
 namespace {
 
@@ -67,3 +69,5 @@ void LeaderSetupDialog::RefreshPreview() {
         width, height, width * kBytesPerPixel, moxui::inkwell::kPixelFormatBGRX, previewBuffer.memory, nullptr));
   }
 }
+
+}  // namespace strobane

@@ -6,6 +6,8 @@
 #include "core/text_conversion.h"
 #include "dialog/leader_setup_dialog.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr char kLayoutName[] = "LeaderSetup";
@@ -31,3 +33,5 @@ void RunLeaderSetupDialog(const FrameServices& services, LeaderSettings* setting
   LeaderSetupDialog dialog(services, kLeaderSetupName, supplier, parent, settings, cancelled);
   dialog.ParseLoomScript(stream, false);
 }
+
+}  // namespace strobane

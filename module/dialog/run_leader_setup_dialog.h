@@ -9,6 +9,8 @@
 #include "inkwell/inkwell.h"
 #include "toolkit/ui_node.h"
 
+namespace strobane {
+
 // The layout script resource of that name (type "loom") in the module;
 // empty when it is missing.
 std::vector<uint8_t> LoadLayoutScript(HMODULE module, const std::u16string& name);
@@ -18,3 +20,5 @@ std::vector<uint8_t> LoadLayoutScript(HMODULE module, const std::u16string& name
 // module has no layout script. The preview draws with the services.
 void RunLeaderSetupDialog(const FrameServices& services, LeaderSettings* settings,
                           moxui::inkwell::SupplierInterface* supplier, moxui::UI_Node* parent, uint8_t* cancelled);
+
+}  // namespace strobane

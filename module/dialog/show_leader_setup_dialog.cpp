@@ -4,6 +4,8 @@
 #include "dialog/run_leader_setup_dialog.h"
 #include "toolkit/application.h"
 
+namespace strobane {
+
 int32_t ShowLeaderSetupDialog(const FrameServices& services, LeaderSettings* settings) {
   return ShowLeaderSetupDialog(services, settings,
                                std::unique_ptr<moxui::inkwell::SupplierInterface>(moxui::inkwell::NewOSSupplier()));
@@ -18,3 +20,5 @@ int32_t ShowLeaderSetupDialog(const FrameServices& services, LeaderSettings* set
   RunLeaderSetupDialog(services, settings, supplier.get(), parent, &cancelled);
   return cancelled != 0 ? resultCancelled : resultOK;
 }
+
+}  // namespace strobane

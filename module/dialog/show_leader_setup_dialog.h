@@ -7,6 +7,8 @@
 #include "abi/host_records.h"
 #include "inkwell/inkwell.h"
 
+namespace strobane {
+
 // resultOK when accepted (or no dialog could be shown), resultCancelled when cancelled.
 // Draws with a new supplier of the drawing library for this run alone.
 int32_t ShowLeaderSetupDialog(const FrameServices& services, LeaderSettings* settings);
@@ -15,3 +17,5 @@ int32_t ShowLeaderSetupDialog(const FrameServices& services, LeaderSettings* set
 // however the run ends.
 int32_t ShowLeaderSetupDialog(const FrameServices& services, LeaderSettings* settings,
                               std::unique_ptr<moxui::inkwell::SupplierInterface> supplier);
+
+}  // namespace strobane

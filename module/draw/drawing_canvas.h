@@ -6,6 +6,8 @@
 
 #include "inkwell/inkwell.h"
 
+namespace strobane {
+
 struct DrawingCanvas {
   moxui::inkwell::SupplierInterface* supplier = nullptr;
   moxui::inkwell::CanvasInterface* canvas = nullptr;
@@ -13,12 +15,11 @@ struct DrawingCanvas {
   int32_t height = 0;        // H
 };
 
-// Settings colour word (red in byte 0) as drawing colour, each byte / 255.
-moxui::inkwell::ColorRGBA CanvasColourFromWord(uint32_t colour);
-
 // A pen width of whole canvas units: floor(W' / divisor), the division in
 // single precision, raised to the minimum.
 inline float FlooredPenWidth(int32_t drawingWidth, float divisor, double minimum) {
   const double w = std::floor(static_cast<double>(static_cast<float>(drawingWidth) / divisor));
   return static_cast<float>(w > minimum ? w : minimum);
 }
+
+}  // namespace strobane

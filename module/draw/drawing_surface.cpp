@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "abi/colour_word.h"
-#include "abi/selectors.h"
-#include "draw/frame_layers.h"
+namespace strobane {
 
 namespace {
-
-constexpr float kByteScale = 255.0f;
 
 // The host's rectangle utility: moves a rectangle by the offsets.
 void OffsetRect(TRect& rect, int32_t dx, int32_t dy) {
@@ -61,19 +57,4 @@ ScopedDrawingSurface::ScopedDrawingSurface(TPixHandle frame) : lock_(frame) {
   surface_.drawing.canvas = canvas_.get();
 }
 
-moxui::inkwell::ColorRGBA CanvasColourFromWord(uint32_t colour) {
-  const ColourBytes bytes = SplitColourWord(colour);
-  return {static_cast<float>(bytes.red) / kByteScale, static_cast<float>(bytes.green) / kByteScale,
-          static_cast<float>(bytes.blue) / kByteScale, 1.0f};
-}
-
-int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
-                  TPixHandle frame) {
-  const int32_t width = frame->bounds.right - frame->bounds.left;
-  const int32_t height = frame->bounds.bottom - frame->bounds.top;
-  // An empty frame has nothing to draw into.
-  if (width <= 0 || height <= 0) return resultOK;
-  const ScopedDrawingSurface binding(frame);
-  if (!binding.complete()) return resultDrawFailed;
-  return DrawLayers(binding.surface(), services, plan, settings);
-}
+}  // namespace strobane

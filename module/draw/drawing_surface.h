@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "abi/frame_services.h"
 #include "draw/drawing_canvas.h"
 #include "frames/tpix.h"
 #include "frames/tpix_holders.h"
 #include "inkwell/inkwell.h"
 
-struct FramePlan;
-struct LeaderSettings;
+namespace strobane {
 
 // The drawing width stays within [0, 2^23]: past that the drawing library's
 // fixed-point coordinates cannot hold the layers' geometry.
@@ -42,7 +40,4 @@ class ScopedDrawingSurface {
   DrawingSurface surface_;
 };
 
-// Draws the plan into the frame: 0, resultDrawFailed when the surface cannot
-// be built, or the numeral or artwork step's own code.
-int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
-                  TPixHandle frame);
+}  // namespace strobane

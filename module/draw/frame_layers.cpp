@@ -7,6 +7,8 @@
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
 
+namespace strobane {
+
 int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services, const FramePlan& plan,
                    const LeaderSettings& settings) {
   tpixFillRect(surface.frame, nullptr, plan.background);
@@ -23,3 +25,16 @@ int32_t DrawLayers(const DrawingSurface& surface, const FrameServices& services,
   if (plan.drawCueMark) DrawCueMark(surface.drawing);
   return resultOK;
 }
+
+int32_t DrawFrame(const FrameServices& services, const FramePlan& plan, const LeaderSettings& settings,
+                  TPixHandle frame) {
+  const int32_t width = frame->bounds.right - frame->bounds.left;
+  const int32_t height = frame->bounds.bottom - frame->bounds.top;
+  // An empty frame has nothing to draw into.
+  if (width <= 0 || height <= 0) return resultOK;
+  const ScopedDrawingSurface binding(frame);
+  if (!binding.complete()) return resultDrawFailed;
+  return DrawLayers(binding.surface(), services, plan, settings);
+}
+
+}  // namespace strobane

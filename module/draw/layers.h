@@ -6,6 +6,8 @@
 #include "abi/frame_services.h"
 #include "draw/drawing_canvas.h"
 
+namespace strobane {
+
 struct DrawingSurface;
 
 void DrawSweep(const DrawingCanvas& canvas, uint32_t wipeColour, double sweepAngle);
@@ -14,3 +16,5 @@ void DrawLinesAndTarget(const DrawingCanvas& canvas, uint32_t lineColour, uint32
 int32_t DrawNumeral(const DrawingSurface& surface, const FrameServices& services, uint32_t numeralColour,
                     int32_t numeral);
 void DrawCueMark(const DrawingCanvas& canvas);
+
+}  // namespace strobane

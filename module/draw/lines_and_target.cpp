@@ -1,5 +1,8 @@
 // The target: a cross through the centre, edge to edge, and two circles.
+#include "draw/canvas_colour.h"
 #include "draw/layers.h"
+
+namespace strobane {
 
 namespace {
 
@@ -47,3 +50,5 @@ void DrawLinesAndTarget(const DrawingCanvas& drawing, uint32_t lineColour, uint3
   StrokeCircle(drawing, targetPen, centre, height * kOuterRadius);
   StrokeCircle(drawing, targetPen, centre, height * kInnerRadius);
 }
+
+}  // namespace strobane

@@ -4,8 +4,11 @@
 
 #include "abi/leader_settings.h"
 #include "artwork/artwork_cache.h"
+#include "draw/canvas_colour.h"
 #include "draw/drawing_surface.h"
 #include "draw/layers.h"
+
+namespace strobane {
 
 namespace {
 
@@ -47,3 +50,5 @@ void DrawCueMark(const DrawingCanvas& drawing) {
            FlooredPenWidth(drawing.drawingWidth, kCueMarkPenDivisor, kMinimumCueMarkPen));
   drawing.canvas->StrokePath(pen.get(), circle.get());
 }
+
+}  // namespace strobane

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "abi/leader_settings.h"
+#include "draw/canvas_colour.h"
 #include "draw/layers.h"
+
+namespace strobane {
 
 namespace {
 
@@ -60,3 +63,5 @@ void DrawSweep(const DrawingCanvas& drawing, uint32_t wipeColour, double sweepAn
   drawing.canvas->FillPath(brush.get(), path.get(), kFillModeNonZero);
   drawing.canvas->StrokePath(pen.get(), path.get());
 }
+
+}  // namespace strobane

@@ -6,6 +6,8 @@
 #include "abi/selectors.h"
 #include "audio/cue_blip_params.h"
 
+namespace strobane {
+
 namespace {
 constexpr uint32_t kLeaderSeconds = 11;
 constexpr float kLeaderSecondsFloat = 11.0f;
@@ -43,3 +45,5 @@ int32_t DescribeClip(ClipInfoRecord* record) {
   record->audioDuration = TruncateToInt32OrIndefinite(block->sampleRate * kLeaderSecondsFloat);
   return resultOK;
 }
+
+}  // namespace strobane

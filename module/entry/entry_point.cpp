@@ -12,7 +12,9 @@
 #include "entry/request_result.h"
 #include "entry/selector_table.h"
 #include "entry/suite_registry.h"
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
+
+namespace strobane {
 
 namespace {
 
@@ -109,13 +111,17 @@ int32_t DispatchSelector(int32_t selector, const HostStdParams* hostParams, intp
   return resultUnsupported;
 }
 
+}  // namespace strobane
+
+// The export stays at global scope with C linkage: hosts look it up by name.
 extern "C" __attribute__((visibility("default"))) int32_t xImportEntry(int32_t selector,
                                                                        const HostStdParams* hostParams, intptr_t index,
                                                                        void* record) {
   // A C++ exception must not unwind into a host that may not be C++: what
   // the dialog toolkit raises becomes a result code here.
   try {
-    return ResultOfWork([&] { return DispatchSelector(selector, hostParams, index, record); }, resultInternalError);
+    return strobane::ResultOfWork([&] { return strobane::DispatchSelector(selector, hostParams, index, record); },
+                                  resultInternalError);
   } catch (...) {
     return resultInternalError;
   }

@@ -3,6 +3,8 @@
 #include "entry/module_object.h"
 #include "entry/suite_registry.h"
 
+namespace strobane {
+
 FrameServices LookUpFrameServices() {
   FrameServices services;
   services.cache = CacheSuite();
@@ -10,3 +12,5 @@ FrameServices LookUpFrameServices() {
   services.module = ThisModule().GetNativeModule();
   return services;
 }
+
+}  // namespace strobane

@@ -7,6 +7,8 @@
 #include "gdi/win32.h"
 #include "resources/resource_table.h"
 
+namespace strobane {
+
 namespace {
 
 HMODULE OwnModuleHandle() {
@@ -41,3 +43,5 @@ LoadedModule gLoadedModule;
 }  // namespace
 
 const Orrin::Module& ThisModule() { return gLoadedModule.object(); }
+
+}  // namespace strobane

@@ -7,6 +7,8 @@
 
 #include "abi/selectors.h"
 
+namespace strobane {
+
 // The work's own answer; resultOutOfMemory when it ran out of memory;
 // otherFailure for any other standard exception.
 template <class Work>
@@ -19,3 +21,5 @@ int32_t ResultOfWork(Work&& work, int32_t otherFailure) {
     return otherFailure;
   }
 }
+
+}  // namespace strobane

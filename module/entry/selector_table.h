@@ -5,6 +5,8 @@
 
 #include "frames/host_suites.h"
 
+namespace strobane {
+
 using SelectorHandler = int32_t (*)(const HostStdParams* hostParams, intptr_t index, void* record);
 
 struct SelectorEntry {
@@ -18,3 +20,5 @@ const SelectorEntry* SelectorTable(size_t* count);
 
 // The handler's answer, or resultUnsupported for a selector not in the table.
 int32_t DispatchSelector(int32_t selector, const HostStdParams* hostParams, intptr_t index, void* record);
+
+}  // namespace strobane

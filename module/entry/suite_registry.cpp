@@ -8,6 +8,8 @@
 #include "abi/selectors.h"
 #include "core/recursive_mutex.h"
 
+namespace strobane {
+
 namespace {
 
 // Orders by the name constant's identity (std::less gives pointers a total
@@ -78,3 +80,5 @@ const TPixCacheSuite* CacheSuite() { return CachedSuite(gCacheSuite, kCacheSuite
 const TPixCreatorSuite* CreatorSuite() {
   return CachedSuite(gCreatorSuite, kCreatorSuiteName, kTPixCreatorSuiteVersion);
 }
+
+}  // namespace strobane

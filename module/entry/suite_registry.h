@@ -4,6 +4,8 @@
 
 #include "frames/host_suites.h"
 
+namespace strobane {
+
 // The broker at the end of the standard-parameters chain, or null.
 const SuiteBroker* GetSuiteBroker(const HostStdParams* hostParams);
 
@@ -17,3 +19,5 @@ int32_t AcquireCachedSuite(const char* name, int32_t version, const void** suite
 // Null when the suite cannot be had.
 const TPixCacheSuite* CacheSuite();
 const TPixCreatorSuite* CreatorSuite();
+
+}  // namespace strobane

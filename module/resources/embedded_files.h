@@ -2,6 +2,8 @@
 #pragma once
 #include <vector>
 
+namespace strobane {
+
 enum class EmbeddedKind { kBitmap, kLayoutScript };
 
 struct EmbeddedFile {
@@ -12,3 +14,5 @@ struct EmbeddedFile {
 };
 
 std::vector<EmbeddedFile> EmbeddedFiles();
+
+}  // namespace strobane

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace strobane {
+
 namespace {
 
 constexpr uint32_t kVendor = FourCC("9QRT");
@@ -90,3 +92,5 @@ const std::vector<uint8_t>& FileTypeResource() {
   static const std::vector<uint8_t> resource = TypeResource("IMPT");
   return resource;
 }
+
+}  // namespace strobane

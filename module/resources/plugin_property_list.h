@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace strobane {
+
 // Four-character code, first character most significant.
 constexpr uint32_t FourCC(const char (&code)[5]) {
   return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) | (uint32_t(uint8_t(code[2])) << 8) |
@@ -17,3 +19,5 @@ constexpr uint16_t kPropertyListId = 16000;
 constexpr uint16_t kTypeResourceId = 1000;
 constexpr uint16_t kLanguageNeutral = 0;
 constexpr uint16_t kLanguageEnglishUS = 1033;
+
+}  // namespace strobane

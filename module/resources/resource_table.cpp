@@ -5,6 +5,8 @@
 #include "resources/embedded_files.h"
 #include "resources/plugin_property_list.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr size_t kBitmapFileHeaderBytes = 14;
@@ -43,3 +45,5 @@ std::vector<ModuleResource> ModuleResourceTable() {
   }
   return table;
 }
+
+}  // namespace strobane

@@ -6,4 +6,8 @@
 
 #include "gdi/module_resources.h"
 
+namespace strobane {
+
 std::vector<ModuleResource> ModuleResourceTable();
+
+}  // namespace strobane

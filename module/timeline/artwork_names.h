@@ -2,6 +2,8 @@
 // has one address for the life of the module, which frame keys rely on.
 #pragma once
 
+namespace strobane {
+
 inline constexpr char kArtworkSplice[] = "splice";
 inline constexpr char kArtworkRollLength[] = "rolllen";
 inline constexpr char kArtworkPictureColourReel[] = "piccolreel";
@@ -17,3 +19,5 @@ inline constexpr char kArtwork35Sound[] = "35sound";
 inline constexpr char kArtworkStart[] = "start";
 inline constexpr char kArtworkM35[] = "m35";
 inline constexpr char kArtworkCF[] = "cf";
+
+}  // namespace strobane

@@ -3,6 +3,8 @@
 #include "timeline/artwork_names.h"
 #include "timeline/leader_timeline.h"
 
+namespace strobane {
+
 namespace {
 
 constexpr double kFullTurn = 6.283185307179586;
@@ -118,3 +120,5 @@ FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings)
   }
   return plan;
 }
+
+}  // namespace strobane

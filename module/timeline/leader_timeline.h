@@ -7,6 +7,8 @@
 
 struct LeaderSettings;
 
+namespace strobane {
+
 struct TimeSplit {
   int32_t second;
   int32_t slot;
@@ -21,3 +23,5 @@ FramePlan StartingPlan(const LeaderSettings& settings);
 
 // The plan of the frame at that split.
 FramePlan BuildFramePlan(const TimeSplit& split, const LeaderSettings& settings);
+
+}  // namespace strobane

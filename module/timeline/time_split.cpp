@@ -2,6 +2,8 @@
 
 #include "timeline/leader_timeline.h"
 
+namespace strobane {
+
 namespace {
 constexpr double kSlotsPerSecond = 30.0;
 // 1/31 rounded to single precision, then widened.
@@ -16,3 +18,5 @@ TimeSplit SplitTime(double seconds) {
   split.slot = static_cast<int32_t>(split.fraction * kSlotsPerSecond + kSlotBias);
   return split;
 }
+
+}  // namespace strobane

@@ -1,6 +1,6 @@
 // The adapters' own computations: sound laid out in MLT's formats, the
-// producer's properties read as settings, the metadata file's defaults, and
-// frei0r times taken to frame starts.
+// producer's properties read as settings, the matrix of the profile, the
+// metadata file's defaults, and frei0r times taken to frame starts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "frei0r/leader_source.h"
 #include "frei0r/source_parameters.h"
 #include "mlt/producer_parameters.h"
+#include "mlt/profile_colours.h"
 #include "mlt/sound_layout.h"
 
 namespace adapter_test {
@@ -94,7 +95,7 @@ TEST(ProducerProperties, ColoursSwitchesAndClock) {
   LeaderSettings read = strobane_mlt::SettingsFrom(properties, Defaults());
   const LeaderSettings defaults = Defaults();
   EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0) << "the default properties stand for the defaults";
-  EXPECT_STREQ(mlt_properties_get(properties, "wipe"), "#a0a0a0");
+  EXPECT_STREQ(mlt_properties_get(properties, "wipe"), "#A0A0A0");
 
   mlt_properties_set(properties, "wipe", "#3366cc");          // #rrggbb
   mlt_properties_set(properties, "background", "#ff102030");  // #aarrggbb
@@ -133,6 +134,30 @@ TEST(ProducerProperties, ThreadsAskedForReadAhead) {
     EXPECT_EQ(strobane_mlt::ReadAheadWorkers(properties, c.cores), c.workers)
         << (c.value ? c.value : "unset") << " with " << c.cores << " cores";
     mlt_properties_close(properties);
+  }
+}
+
+// The profile's colorspace decides the matrix, and the frame says which it
+// was; a profile naming neither 601 nor 709 gets the one of its size.
+TEST(ProducerColours, TheProfilesMatrixAndItsTag) {
+  using strobane_host_common::YuvMatrix;
+  struct Case {
+    int colorspace, height;
+    YuvMatrix matrix;
+    int tag;
+  };
+  const Case cases[] = {{709, 720, YuvMatrix::kBt709, 709},  {601, 480, YuvMatrix::kBt601, 601},
+                        {709, 480, YuvMatrix::kBt709, 709},  {601, 1080, YuvMatrix::kBt601, 601},
+                        {0, 576, YuvMatrix::kBt601, 601},    {0, 578, YuvMatrix::kBt709, 709},
+                        {240, 1080, YuvMatrix::kBt709, 709}, {2020, 2160, YuvMatrix::kBt709, 709}};
+  for (const Case& c : cases) {
+    mlt_profile_s profile{};
+    profile.colorspace = c.colorspace;
+    profile.height = c.height;
+    profile.width = 16 * c.height / 9;
+    const YuvMatrix matrix = strobane_mlt::MatrixOfProfile(profile);
+    EXPECT_EQ(matrix, c.matrix) << "colorspace " << c.colorspace << ", " << c.height << " lines";
+    EXPECT_EQ(strobane_mlt::ColorspaceTag(matrix), c.tag) << "colorspace " << c.colorspace;
   }
 }
 

@@ -3,8 +3,10 @@
 // settings and frame, and the cue blip to the sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -243,7 +245,8 @@ struct YuvCase {
 
 class MeltYuv : public ::testing::TestWithParam<YuvCase> {};
 
-// Consumers that want YUV get it from the producer (converted by libyuv);
+// Consumers that want YUV get it from the producer (converted with the
+// profile's matrix);
 // the pictures match the stills within the rounding of 8-bit YUV and its
 // chroma subsampling at edges.
 TEST_P(MeltYuv, MatchesTheStillsWithinYuvRounding) {
@@ -269,6 +272,66 @@ TEST_P(MeltYuv, MatchesTheStillsWithinYuvRounding) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, MeltYuv, ::testing::Values(YuvCase{"yuv422p"}, YuvCase{"yuv420p"}),
                          [](const auto& info) { return std::string(info.param.pixelFormat); });
+
+struct ExactCase {
+  const char* name;
+  const char* profile;  // one of MLT's own
+  int width, height;
+  int64_t firstFrame;  // of three frames wholly in the wipe, 1.5 s in
+  bool bt709;          // the profile's matrix
+  const char* pixelFormat;
+  int chromaHeightShift;
+};
+
+class MeltYuvCodes : public ::testing::TestWithParam<ExactCase> {};
+
+// The wipe (#3366CC over the whole picture) written raw by MLT's avformat
+// consumer: every code within one of the exact limited-range value of the
+// profile's matrix, so the producer drew with that matrix and told MLT so
+// (MLT converts pictures whose colorspace differs from the profile's, and
+// the two matrices are two or more codes apart on this colour).
+TEST_P(MeltYuvCodes, TheWipeHasTheProfilesExactCodes) {
+  const ExactCase& c = GetParam();
+  ScratchFolder folder(std::string("melt-yuv-codes-") + c.name);
+  const std::string out = folder.File("wipe.yuv");
+  constexpr int kFrames = 3;
+  const ProgramResult result = RunProgram(
+      {"melt", "-quiet", "-profile", c.profile, "strobane:", "wipe=#3366cc", "in=" + std::to_string(c.firstFrame),
+       "out=" + std::to_string(c.firstFrame + kFrames - 1), "-consumer", "avformat:" + out, "real_time=-1",
+       "f=rawvideo", std::string("pix_fmt=") + c.pixelFormat, "an=1"},
+      Editors().mlt);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::ifstream file(out, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t lumaSize = static_cast<size_t>(c.width) * c.height;
+  const size_t chromaSize = static_cast<size_t>(c.width / 2) * (c.height >> c.chromaHeightShift);
+  const size_t frameSize = lumaSize + 2 * chromaSize;
+  ASSERT_EQ(bytes.size(), kFrames * frameSize);
+
+  const double kr = c.bt709 ? 0.2126 : 0.299, kb = c.bt709 ? 0.0722 : 0.114;
+  const double red = 0x33 / 255.0, green = 0x66 / 255.0, blue = 0xCC / 255.0;
+  const double luma = kr * red + (1 - kr - kb) * green + kb * blue;
+  const double exact[3] = {16 + 219 * luma, 128 + 224 * (blue - luma) / (2 * (1 - kb)),
+                           128 + 224 * (red - luma) / (2 * (1 - kr))};
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const uint8_t* planes[3] = {bytes.data() + frame * frameSize, bytes.data() + frame * frameSize + lumaSize,
+                                bytes.data() + frame * frameSize + lumaSize + chromaSize};
+    const size_t sizes[3] = {lumaSize, chromaSize, chromaSize};
+    for (int plane = 0; plane < 3; ++plane) {
+      double worst = 0;
+      for (size_t i = 0; i < sizes[plane]; ++i) worst = std::max(worst, std::abs(planes[plane][i] - exact[plane]));
+      EXPECT_LE(worst, 1.0) << "frame " << c.firstFrame + frame << ", plane "
+                            << "YUV"[plane] << " (exact " << exact[plane] << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, MeltYuvCodes,
+    ::testing::Values(ExactCase{"hd720_yuv422p", "atsc_720p_25", 1280, 720, 37, true, "yuv422p", 0},
+                      ExactCase{"hd720_yuv420p", "atsc_720p_25", 1280, 720, 37, true, "yuv420p", 1},
+                      ExactCase{"ntsc_yuv422p", "dv_ntsc", 720, 480, 45, false, "yuv422p", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace adapter_test

@@ -26,6 +26,7 @@ namespace {
 using strobane_host_common::ClipRecipe;
 using strobane_host_common::ClipServer;
 using strobane_host_common::ExportLayout;
+using strobane_host_common::YuvMatrix;
 using strobane_mlt::Picture;
 using strobane_mlt::PictureKey;
 using strobane_mlt::PictureReadAhead;
@@ -52,7 +53,7 @@ Picture Paint(ClipServer& server, const PictureKey& key) {
   const int size = stride * key.recipe.format.size.height;
   Picture picture{{static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size))), ReleaseCounted}, size};
   ++gLivePictures;
-  if (!strobane_host_common::ExportPicture(frame.get(), key.layout, picture.bytes.get(), stride))
+  if (!strobane_host_common::ExportPicture(frame.get(), key.layout, key.matrix, picture.bytes.get(), stride))
     throw std::runtime_error("no export");
   return picture;
 }
@@ -74,8 +75,10 @@ class ReadAhead : public ::testing::Test {
     server_ = nullptr;
   }
 
-  PictureKey Key(int64_t position, uint32_t wipe = 0, ExportLayout layout = ExportLayout::kRgba) const {
+  PictureKey Key(int64_t position, uint32_t wipe = 0, ExportLayout layout = ExportLayout::kRgba,
+                 YuvMatrix matrix = YuvMatrix::kBt709) const {
     PictureKey key;
+    key.matrix = matrix;
     key.recipe.format.size = kSize;
     key.recipe.settings = server_->DefaultSettings();
     if (wipe != 0) key.recipe.settings.wipeColour = wipe;
@@ -87,7 +90,8 @@ class ReadAhead : public ::testing::Test {
   // The picture drawn for the key alone, with nothing read ahead.
   std::vector<uint8_t> Reference(const PictureKey& key) {
     std::string id = std::to_string(key.position) + "/" + std::to_string(key.recipe.settings.wipeColour) + "/" +
-                     std::to_string(static_cast<int>(key.layout));
+                     std::to_string(static_cast<int>(key.layout)) + "/" + std::to_string(static_cast<int>(key.matrix)) +
+                     "/" + std::to_string(key.recipe.settings.backgroundColour);
     auto found = references_.find(id);
     if (found == references_.end()) found = references_.emplace(id, Bytes(Paint(*server_, key))).first;
     return found->second;
@@ -146,6 +150,13 @@ class ReadAhead : public ::testing::Test {
 
 ClipServer* ReadAhead::server_ = nullptr;
 
+// A coloured background, where the two matrices give different codes on
+// every frame (the leader's own greys have the same codes in both).
+PictureKey Coloured(PictureKey key) {
+  key.recipe.settings.backgroundColour = 0xCC6633;
+  return key;
+}
+
 std::vector<PictureKey> Positions(const std::vector<int64_t>& positions, const PictureKey& base) {
   std::vector<PictureKey> keys;
   for (int64_t p : positions) {
@@ -166,6 +177,8 @@ TEST_F(ReadAhead, TheFramesDifferFromOneAnother) {
   // Else a picture of the wrong position could pass for the right one.
   for (int64_t p = kFirst; p + 1 < kFirst + kCount; ++p) ASSERT_NE(Reference(Key(p)), Reference(Key(p + 1))) << p;
   ASSERT_NE(Reference(Key(kFirst)), Reference(Key(kFirst, 0x3366CC)));
+  ASSERT_NE(Reference(Coloured(Key(kFirst, 0, ExportLayout::kYuyv, YuvMatrix::kBt709))),
+            Reference(Coloured(Key(kFirst, 0, ExportLayout::kYuyv, YuvMatrix::kBt601))));
 }
 
 TEST_F(ReadAhead, InOrderTheWorkersDrawAhead) {
@@ -205,8 +218,10 @@ TEST_F(ReadAhead, ChangesInTheMiddleOfPlaybackAreNeverServedOldPictures) {
   for (const PictureKey& key : Positions(Range(kFirst + 20, 10), Key(0, 0x3366CC, ExportLayout::kYuyv)))
     keys.push_back(key);
   for (const PictureKey& key : Positions(Range(kFirst + 30, 10), Key(0))) keys.push_back(key);
-  // And a change on every frame, played in order.
+  // And a change on every frame, played in order: the colour, then the matrix.
   for (int64_t p = kFirst; p < kFirst + 10; ++p) keys.push_back(Key(p, p % 2 == 0 ? 0x3366CC : 0));
+  for (int64_t p = kFirst; p < kFirst + 10; ++p)
+    keys.push_back(Coloured(Key(p, 0, ExportLayout::kYuyv, p % 2 == 0 ? YuvMatrix::kBt601 : YuvMatrix::kBt709)));
   PictureReadAhead readAhead(Recording(), Copy, 4, 6);
   ExpectReferences(readAhead, keys, kFirst + kCount - 1);
 }

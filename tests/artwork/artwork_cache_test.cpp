@@ -8,6 +8,8 @@
 #include "entry/suite_registry.h"
 #include "support/test_host.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::ColourChecksum;

@@ -14,6 +14,8 @@
 #include "mask_test_support.h"
 #include "support/test_host.h"
 
+using namespace strobane;
+
 namespace {
 
 using artwork_test::FillFrameBytes;

@@ -15,6 +15,8 @@
 #include "mask_test_support.h"
 #include "support/test_host.h"
 
+using namespace strobane;
+
 inline std::ostream& operator<<(std::ostream& out, const ArtworkRect& r) {
   return out << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
 }

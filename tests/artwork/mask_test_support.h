@@ -13,13 +13,13 @@ struct Mask {
   Mask(int32_t width, int32_t height)
       : width(width),
         height(height),
-        stride(ArtworkMaskStride(width)),
-        bytes(static_cast<size_t>(kMaskScale) * height * ArtworkMaskStride(width), 0) {}
+        stride(strobane::ArtworkMaskStride(width)),
+        bytes(static_cast<size_t>(strobane::kMaskScale) * height * strobane::ArtworkMaskStride(width), 0) {}
   bool Bit(int32_t x, int32_t y) const { return (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1; }
   void SetBit(int32_t x, int32_t y) { bytes[y * stride + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8)); }
   // Sets k of the 16 bits that frame pixel (x, y) covers, row by row.
   void SetCoverage(int32_t x, int32_t y, int32_t k) {
-    for (int32_t i = 0; i < k; ++i) SetBit(kMaskScale * x + i % 4, kMaskScale * y + i / 4);
+    for (int32_t i = 0; i < k; ++i) SetBit(strobane::kMaskScale * x + i % 4, strobane::kMaskScale * y + i / 4);
   }
   int32_t width;
   int32_t height;
@@ -57,8 +57,9 @@ inline void ReferenceComposite(std::vector<uint8_t>& topDownBgrx, const Mask& ma
   for (int32_t y = 0; y < mask.height; ++y) {
     for (int32_t x = 0; x < mask.width; ++x) {
       int32_t k = 0;
-      for (int32_t dy = 0; dy < kMaskScale; ++dy)
-        for (int32_t dx = 0; dx < kMaskScale; ++dx) k += mask.Bit(kMaskScale * x + dx, kMaskScale * y + dy);
+      for (int32_t dy = 0; dy < strobane::kMaskScale; ++dy)
+        for (int32_t dx = 0; dx < strobane::kMaskScale; ++dx)
+          k += mask.Bit(strobane::kMaskScale * x + dx, strobane::kMaskScale * y + dy);
       if (k == 0) continue;
       uint8_t* pixel = &topDownBgrx[4 * (static_cast<size_t>(y) * mask.width + x)];
       for (int c = 0; c < 3; ++c) pixel[c] = BlendComponent(components[c], pixel[c], k);

@@ -8,6 +8,8 @@
 
 #include "cue_blip_reference.h"
 
+using namespace strobane;
+
 namespace {
 
 using namespace cue_blip_test;

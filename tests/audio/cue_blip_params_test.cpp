@@ -6,6 +6,8 @@
 
 #include "audio/cue_blip_params.h"
 
+using namespace strobane;
+
 namespace {
 
 struct ParamsCase {

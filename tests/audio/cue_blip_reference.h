@@ -72,7 +72,7 @@ inline RenderedBlock RenderBlock(int64_t position, uint32_t count, const CueBlip
   request.buffers = buffers;
   request.params = const_cast<CueBlipParams*>(&params);
   request.settings = const_cast<LeaderSettings*>(&settings);
-  const int32_t result = RenderCueBlipAudio(&request);
+  const int32_t result = strobane::RenderCueBlipAudio(&request);
   for (size_t k = 0; k < kGuard; ++k) {
     EXPECT_EQ(memory[k], kUntouched) << "written before the block";
     EXPECT_EQ(memory[kGuard + count + k], kUntouched) << "written after the block";

@@ -7,6 +7,8 @@
 #include "abi/leader_settings.h"
 #include "audio/cue_blip_schedule.h"
 
+using namespace strobane;
+
 namespace {
 
 struct FlagsCase {

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "cli/picture_converter.h"
-#include "cli/yuv_conversion.h"
 #include "common/tpix_frame.h"
+#include "common/yuv_conversion.h"
 
 namespace {
 
 using strobane_cli::AvFramePtr;
 using strobane_cli::PictureConverter;
 using strobane_cli::PictureLayout;
-using strobane_cli::YuvConversion;
-using strobane_cli::YuvLayout;
-using strobane_cli::YuvLoops;
-using strobane_cli::YuvMatrix;
-using strobane_cli::YuvPlanes;
 using strobane_host_common::FrameSize;
 using strobane_host_common::NewTPixFrame;
 using strobane_host_common::PixelAspect;
+using strobane_host_common::YuvConversion;
+using strobane_host_common::YuvLayout;
+using strobane_host_common::YuvLoops;
+using strobane_host_common::YuvMatrix;
+using strobane_host_common::YuvPlanes;
 
 struct Exact {
   double y, u, v;  // 8-bit codes
@@ -47,7 +47,8 @@ struct LayoutCase {
   AVPixelFormat format;
   YuvMatrix matrix;
   int chromaWidthShift, chromaHeightShift;
-  double unit;  // output codes per 8-bit code
+  double unit;          // output codes per 8-bit code
+  bool packed = false;  // one plane, Y0 U Y1 V
 };
 
 class YuvPictures : public ::testing::TestWithParam<LayoutCase> {
@@ -59,6 +60,10 @@ class YuvPictures : public ::testing::TestWithParam<LayoutCase> {
     pixel[0] = colour.b, pixel[1] = colour.g, pixel[2] = colour.r, pixel[3] = 0xFF;
   }
   double Code(const AVFrame& picture, int plane, int x, int y) const {
+    if (GetParam().packed) {
+      const uint8_t* row = picture.data[0] + static_cast<ptrdiff_t>(picture.linesize[0]) * y;
+      return plane == 0 ? row[2 * x] : row[4 * x + 2 * plane - 1];
+    }
     const uint8_t* row = picture.data[plane] + static_cast<ptrdiff_t>(picture.linesize[plane]) * y;
     if (GetParam().unit == 1) return row[x];
     return row[2 * x] | row[2 * x + 1] << 8;
@@ -125,51 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{"yuv420p_bt709", AV_PIX_FMT_YUV420P, YuvMatrix::kBt709, 1, 1, 1},
                       LayoutCase{"yuv420p_bt601", AV_PIX_FMT_YUV420P, YuvMatrix::kBt601, 1, 1, 1},
                       LayoutCase{"yuv422p10_bt709", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt709, 1, 0, 4},
-                      LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1, 0, 4}),
+                      LayoutCase{"yuv422p10_bt601", AV_PIX_FMT_YUV422P10LE, YuvMatrix::kBt601, 1, 0, 4},
+                      LayoutCase{"yuv422p_bt709", AV_PIX_FMT_YUV422P, YuvMatrix::kBt709, 1, 0, 1},
+                      LayoutCase{"yuv422p_bt601", AV_PIX_FMT_YUV422P, YuvMatrix::kBt601, 1, 0, 1},
+                      LayoutCase{"yuyv422_bt709", AV_PIX_FMT_YUYV422, YuvMatrix::kBt709, 1, 0, 1, true},
+                      LayoutCase{"yuyv422_bt601", AV_PIX_FMT_YUYV422, YuvMatrix::kBt601, 1, 0, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Every build of the loops the processor has gives the portable loops'
-// codes, byte for byte, whatever the width's remainder past the vector steps.
-TEST(YuvConversion, VectorLoopsGiveThePortableCodes) {
-  std::mt19937 random(11);
-  for (const YuvLayout layout : {YuvLayout::k420Bits8, YuvLayout::k422Bits10}) {
-    for (const YuvMatrix matrix : {YuvMatrix::kBt709, YuvMatrix::kBt601}) {
-      for (const FrameSize size : {FrameSize{1920, 4}, FrameSize{127, 3}, FrameSize{48, 2}, FrameSize{31, 1}}) {
-        const int sampleBytes = layout == YuvLayout::k420Bits8 ? 1 : 2;
-        const int chromaWidth = (size.width + 1) / 2;
-        const int chromaHeight = layout == YuvLayout::k420Bits8 ? (size.height + 1) / 2 : size.height;
-        // Rows bottom-up as the module gives them, padded.
-        const int rowbytes = 4 * size.width + 12;
-        std::vector<uint8_t> frame(static_cast<size_t>(rowbytes) * size.height);
-        for (uint8_t& byte : frame) byte = static_cast<uint8_t>(random());
-        for (int i = 0; i < 64; ++i) frame[random() % frame.size()] = i % 2 ? 0xFF : 0x00;
-        const uint8_t* top = frame.data() + static_cast<ptrdiff_t>(size.height - 1) * rowbytes;
-        auto convert = [&](YuvLoops loops, std::string* name) {
-          std::vector<uint8_t> planes[3] = {
-              std::vector<uint8_t>(static_cast<size_t>(size.width) * size.height * sampleBytes),
-              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes),
-              std::vector<uint8_t>(static_cast<size_t>(chromaWidth) * chromaHeight * sampleBytes)};
-          const YuvConversion conversion(size.width, size.height, matrix, layout, loops);
-          *name = conversion.loopsName();
-          conversion.Convert(
-              top, -rowbytes,
-              YuvPlanes{{planes[0].data(), planes[1].data(), planes[2].data()},
-                        {size.width * sampleBytes, chromaWidth * sampleBytes, chromaWidth * sampleBytes}});
-          return std::vector<std::vector<uint8_t>>(std::begin(planes), std::end(planes));
-        };
-        std::string portableName, name;
-        const auto portable = convert(YuvLoops::kPortable, &portableName);
-        EXPECT_EQ(portableName, "portable");
-        for (const YuvLoops loops : {YuvLoops::kFastest, YuvLoops::kAvx2, YuvLoops::kSse2}) {
-          const auto planes = convert(loops, &name);
-          for (int plane = 0; plane < 3; ++plane)
-            EXPECT_EQ(planes[plane], portable[plane])
-                << name << " loops, plane " << plane << ", " << size.width << "x" << size.height;
-        }
-      }
-    }
-  }
-}
 
 // Converted pictures come from a pool: one released is used again, one
 // still held never is.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "command_runner.h"
@@ -83,6 +84,47 @@ TEST(PngSequence, ASecondRenderOfTheSamePatternIsRefusedWhileOneRuns) {
   const CommandResult result = first.Wait();
   EXPECT_EQ(result.exitCode, 128 + SIGTERM) << result.err;
   EXPECT_TRUE(fs::is_empty(frames)) << "neither render left anything";
+}
+
+// Names beside the frames that only look like frames of "%04d.png".
+const char* const kLookAlikes[] = {"00700.png", "0700.png.bak", "x0700.png", "0700.PNG", "notes.txt", "0700"};
+
+std::string FourDigits(int64_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%04lld.png", static_cast<long long>(number));
+  return name;
+}
+
+TEST(PngSequence, AShorterRenderReplacesTheWholeSequence) {
+  struct Case {
+    const char* start;  // --start-number of the second render
+    int64_t first;
+  } const cases[] = {{"0", 0}, {"100", 100}};
+  for (const Case& c : cases) {
+    ScratchFolder folder("sequence-shorter");
+    const fs::path frames = folder.File("f");
+    fs::create_directories(frames);
+    const std::string pattern = (frames / "%04d.png").string();
+    ASSERT_EQ(RunStrobane({"render", pattern, "--size", "64x36", "--rate", "60", "-q"}).exitCode, 0);
+    for (const char* name : kLookAlikes) std::ofstream(frames / name) << "not a frame";
+    std::ofstream(frames / "12345.png") << "a frame of the pattern far beyond the others";
+    const CommandResult refused =
+        RunStrobane({"render", pattern, "--size", "64x36", "--rate", "24", "--start-number", c.start, "-n"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    // 264 replaced or 396 + 1 removed: every one of the 661 counts.
+    EXPECT_NE(refused.err.find("and 660 other files already exist"), std::string::npos) << c.start << refused.err;
+
+    const CommandResult result =
+        RunStrobane({"render", pattern, "--size", "64x36", "--rate", "24", "--start-number", c.start, "-q", "-y"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    int64_t files = 0;
+    for (const auto& entry : fs::directory_iterator(frames)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 264 + static_cast<int64_t>(std::size(kLookAlikes))) << c.start;
+    for (int64_t number = c.first; number < c.first + 264; ++number)
+      EXPECT_EQ(Contents(frames / FourDigits(number)).rfind("\x89PNG", 0), 0u) << FourDigits(number);
+    for (const char* name : kLookAlikes) EXPECT_EQ(Contents(frames / name), "not a frame") << name;
+    EXPECT_FALSE(fs::exists(frames / "12345.png"));
+  }
 }
 
 }  // namespace

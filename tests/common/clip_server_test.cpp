@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "abi/selectors.h"
 #include "common/clip_server.h"
 #include "common/hosting_failure.h"
 #include "common/tpix_frame.h"
+#include "frames/host_suites.h"
 
 namespace strobane_host_common {
 namespace {
@@ -92,12 +94,61 @@ TEST(ClipServer, ClipsDrawTheirOwnSettingsOnManyThreadsAtOnce) {
 }
 
 TEST(ClipServer, AClipOutlivesItsServer) {
-  std::shared_ptr<const ClipSession> clip;
+  std::shared_ptr<const ClipSession> clip, opened;
   {
     ClipServer server(STROBANE_MODULE_PATH);
     clip = server.Clip(RecipeOf(server, {64, 36}, {1, 1}, 0x3366CC));
+    opened =
+        server.Open(clip->format(), LeaderClock::kTimecode, clip->settings(), [](EntryFunction, LeaderSettings&) {});
   }
   EXPECT_EQ(WipeCorner(*clip), 0x3366CCu) << "the module stays loaded while the clip is held";
+  EXPECT_EQ(WipeCorner(*opened), 0x3366CCu) << "an opened clip too";
+}
+
+// A clip of the host's own: the stored record as the module reads it (zeros
+// filled with the defaults), then the host's step with the module's entry.
+TEST(ClipServer, OpenReadsTheStoredRecordThenRunsTheHostsStep) {
+  ClipServer server(STROBANE_MODULE_PATH);
+  LeaderFormat format;
+  format.size = {64, 36};
+  LeaderSettings stored = server.DefaultSettings();
+  stored.wipeColour = 0x102030;
+  struct Case {
+    LeaderSettings stored;
+    uint32_t wipeSeen;
+  };
+  for (const Case& c : {Case{stored, 0x102030u}, Case{LeaderSettings{}, kDefaultWipeColour}}) {
+    uint32_t seen = 0;
+    int32_t settingsSize = 0;
+    const auto clip =
+        server.Open(format, LeaderClock::kTimecode, c.stored, [&](EntryFunction entry, LeaderSettings& s) {
+          seen = s.wipeColour;
+          SettingsDialogRecord query{};
+          if (entry(selSetupDialog, tpixHostStdParams(), 0, &query) == resultOK) settingsSize = query.settingsSize;
+          s.backgroundColour = 0x3366CC;
+        });
+    EXPECT_EQ(seen, c.wipeSeen);
+    EXPECT_EQ(settingsSize, static_cast<int32_t>(sizeof(LeaderSettings))) << "the step can call the module";
+    EXPECT_EQ(clip->settings().wipeColour, c.wipeSeen);
+    EXPECT_EQ(clip->settings().backgroundColour, 0x3366CCu);
+    EXPECT_EQ(WipeCorner(*clip), c.wipeSeen) << "the clip draws its own settings";
+  }
+  ClipRecipe same;
+  same.format = format;
+  same.settings = stored;
+  const auto opened = server.Open(format, LeaderClock::kTimecode, stored, [](EntryFunction, LeaderSettings&) {});
+  EXPECT_NE(server.Open(format, LeaderClock::kTimecode, stored, [](EntryFunction, LeaderSettings&) {}), opened);
+  EXPECT_NE(server.Clip(same), opened) << "opened clips are not kept with the recipes";
+}
+
+TEST(ClipServer, WhatTheStepThrowsLeavesOpen) {
+  struct Refused {};
+  ClipServer server(STROBANE_MODULE_PATH);
+  LeaderFormat format;
+  format.size = {64, 36};
+  EXPECT_THROW(server.Open(format, LeaderClock::kTimecode, {}, [](EntryFunction, LeaderSettings&) { throw Refused(); }),
+               Refused);
+  EXPECT_EQ(WipeCorner(*server.Clip(RecipeOf(server, {64, 36}, {1, 1}, 0x3366CC))), 0x3366CCu) << "the server goes on";
 }
 
 TEST(ClipServer, AMissingModuleIsAFailure) { EXPECT_THROW(ClipServer("/nonexistent/libstrobane.so"), Failure); }

@@ -1,5 +1,5 @@
 // Module frames (bgrx, bottom row first, padded rows) copied out top row
-// first as RGBA, RGB and 4:2:2 YUYV.
+// first as RGBA, RGB, 4:2:2 YUYV and 4:2:0 planes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,7 +53,7 @@ TEST_P(ExportRgb, EveryPixelTopRowFirst) {
   const int bytes = BytesPerPixel(c.layout);
   const int stride = bytes * c.width + 7;
   std::vector<uint8_t> out(static_cast<size_t>(stride) * height, 0xEE);
-  ASSERT_TRUE(ExportPicture(frame.get(), c.layout, out.data(), stride));
+  ASSERT_TRUE(ExportPicture(frame.get(), c.layout, YuvMatrix::kBt709, out.data(), stride));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < c.width; ++x) {
       const uint8_t* p = out.data() + y * stride + bytes * x;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportRgb,
                          });
 
 // Limited-range BT.601: black 16, white 235, grey chroma 128; pure red
-// Y 82, U 90, V 240 (to within libyuv's rounding of one step).
+// Y 82, U 90, V 240 (to within a step).
 TEST(ExportYuyv, LimitedRangeBt601PairsTopRowFirst) {
   const TPixReference frame = NewTPixFrame({4, 2}, {1, 1});
   auto* base = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
@@ -90,16 +90,72 @@ TEST(ExportYuyv, LimitedRangeBt601PairsTopRowFirst) {
     std::memcpy(base + 4 * x, red, 3);
   }
   std::vector<uint8_t> out(8 * 2);
-  ASSERT_TRUE(ExportPicture(frame.get(), ExportLayout::kYuyv, out.data(), 8));
+  ASSERT_TRUE(ExportPicture(frame.get(), ExportLayout::kYuyv, YuvMatrix::kBt601, out.data(), 8));
   const int expected[2][8] = {{16, 128, 16, 128, 235, 128, 235, 128}, {82, 90, 82, 240, 82, 90, 82, 240}};
   for (int y = 0; y < 2; ++y)
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[y * 8 + i], expected[y][i], 1) << "row " << y << " byte " << i;
 }
 
+struct YuvCase {
+  ExportLayout layout;
+  YuvMatrix matrix;
+};
+
+class ExportYuv : public ::testing::TestWithParam<YuvCase> {};
+
+// Two 2 x 2 blocks of one colour each, red on the left, #3366CC on the
+// right: every code within half a step (and the fixed-point coefficients'
+// hundredth) of the caller's matrix's formula, in the layout's places.
+TEST_P(ExportYuv, CodesOfTheCallersMatrix) {
+  const YuvCase c = GetParam();
+  const Colour blocks[2] = {{255, 0, 0}, {0x33, 0x66, 0xCC}};
+  const TPixReference frame = NewTPixFrame({4, 2}, {1, 1});
+  auto* base = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = base + static_cast<ptrdiff_t>(y) * tpixGetRowbytes(frame.get()) + 4 * x;
+      const Colour& colour = blocks[x / 2];
+      p[0] = colour.b, p[1] = colour.g, p[2] = colour.r, p[3] = 0;
+    }
+  const int stride = 4 * BytesPerPixel(c.layout);
+  std::vector<uint8_t> out(static_cast<size_t>(stride) * 4, 0xEE);
+  ASSERT_TRUE(ExportPicture(frame.get(), c.layout, c.matrix, out.data(), stride));
+  const double kr = c.matrix == YuvMatrix::kBt709 ? 0.2126 : 0.299;
+  const double kb = c.matrix == YuvMatrix::kBt709 ? 0.0722 : 0.114;
+  for (int block = 0; block < 2; ++block) {
+    const Colour& colour = blocks[block];
+    const double luma = (kr * colour.r + (1 - kr - kb) * colour.g + kb * colour.b) / 255.0;
+    const double y = 16 + 219 * luma, u = 128 + 224 * (colour.b / 255.0 - luma) / (2 * (1 - kb)),
+                 v = 128 + 224 * (colour.r / 255.0 - luma) / (2 * (1 - kr));
+    for (int row = 0; row < 2; ++row) {
+      const uint8_t* line = out.data() + static_cast<ptrdiff_t>(stride) * row;
+      const uint8_t* uPlane = out.data() + stride * 2;  // kI420: U then V, half the stride
+      const uint8_t got[4] = {c.layout == ExportLayout::kYuyv ? line[4 * block] : line[2 * block],
+                              c.layout == ExportLayout::kYuyv ? line[4 * block + 1] : uPlane[block],
+                              c.layout == ExportLayout::kYuyv ? line[4 * block + 2] : line[2 * block + 1],
+                              c.layout == ExportLayout::kYuyv ? line[4 * block + 3] : uPlane[stride / 2 + block]};
+      EXPECT_NEAR(got[0], y, 0.52) << "Y, block " << block << ", row " << row;
+      EXPECT_NEAR(got[1], u, 0.52) << "U, block " << block << ", row " << row;
+      EXPECT_NEAR(got[2], y, 0.52) << "Y, block " << block << ", row " << row;
+      EXPECT_NEAR(got[3], v, 0.52) << "V, block " << block << ", row " << row;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportYuv,
+                         ::testing::Values(YuvCase{ExportLayout::kYuyv, YuvMatrix::kBt709},
+                                           YuvCase{ExportLayout::kYuyv, YuvMatrix::kBt601},
+                                           YuvCase{ExportLayout::kI420, YuvMatrix::kBt709},
+                                           YuvCase{ExportLayout::kI420, YuvMatrix::kBt601}),
+                         [](const auto& info) {
+                           return std::string(info.param.layout == ExportLayout::kYuyv ? "yuyv" : "i420") +
+                                  (info.param.matrix == YuvMatrix::kBt709 ? "_bt709" : "_bt601");
+                         });
+
 TEST(ExportYuyv, OddWidthIsRefused) {
   const TPixReference frame = NewTPixFrame({5, 2}, {1, 1});
   std::vector<uint8_t> out(16 * 2);
-  EXPECT_FALSE(ExportPicture(frame.get(), ExportLayout::kYuyv, out.data(), 16));
+  EXPECT_FALSE(ExportPicture(frame.get(), ExportLayout::kYuyv, YuvMatrix::kBt601, out.data(), 16));
 }
 
 }  // namespace

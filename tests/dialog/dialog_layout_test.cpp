@@ -12,6 +12,8 @@
 #include "toolkit/loom_builder.h"
 #include "toolkit/loom_script.h"
 
+using namespace strobane;
+
 extern "C" int32_t xImportEntry(int32_t selector, const HostStdParams* hostParams, intptr_t index, void* record);
 
 namespace {

@@ -13,6 +13,8 @@
 #include "dialog/show_leader_setup_dialog.h"
 #include "setup_dialog_support.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::TestServices;

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "core/memory_recycler.h"
+#include "requests/frame_request.h"
 #include "setup_dialog_support.h"
-#include "timeline/frame_request.h"
 #include "toolkit/dialog_painter.h"
+
+using namespace strobane;
 
 namespace {
 

@@ -30,7 +30,7 @@ using Actions = std::vector<ScriptedAction>;
 inline int32_t RunSettingsSelector(LeaderSettings* settings) {
   SettingsDialogRecord record{};
   record.settings = settings;
-  return DispatchSelector(selSetupDialog, tpixHostStdParams(), 0, &record);
+  return strobane::DispatchSelector(selSetupDialog, tpixHostStdParams(), 0, &record);
 }
 
 struct DialogRun {
@@ -69,20 +69,20 @@ inline moxui::inkwell::ColorRGBA SwatchShows(moxui::UI_DialogViewContainer& dial
 class LayoutScriptOverride {
  public:
   explicit LayoutScriptOverride(const char* script) : script_(script != nullptr ? script : "") {
-    for (const ModuleResource& resource : ModuleResourceTable()) {
+    for (const ModuleResource& resource : strobane::ModuleResourceTable()) {
       const bool layout = !IS_INTRESOURCE(resource.type) && std::string(resource.type) == "LOOM";
       if (!layout) table_.push_back(resource);
     }
     if (script != nullptr) {
       table_.push_back(ModuleResource{"LOOM", "LEADERSETUP", 0, script_.data(), static_cast<DWORD>(script_.size())});
     }
-    RegisterModuleResources(ThisModule().GetNativeModule(), table_.data(), static_cast<DWORD>(table_.size()));
+    RegisterModuleResources(strobane::ThisModule().GetNativeModule(), table_.data(), static_cast<DWORD>(table_.size()));
   }
   LayoutScriptOverride(const LayoutScriptOverride&) = delete;
   LayoutScriptOverride& operator=(const LayoutScriptOverride&) = delete;
   ~LayoutScriptOverride() {
-    const std::vector<ModuleResource> own = ModuleResourceTable();
-    RegisterModuleResources(ThisModule().GetNativeModule(), own.data(), static_cast<DWORD>(own.size()));
+    const std::vector<ModuleResource> own = strobane::ModuleResourceTable();
+    RegisterModuleResources(strobane::ThisModule().GetNativeModule(), own.data(), static_cast<DWORD>(own.size()));
   }
 
  private:

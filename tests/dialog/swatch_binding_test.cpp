@@ -8,6 +8,8 @@
 #include "setup_dialog_support.h"
 #include "toolkit/localizer.h"
 
+using namespace strobane;
+
 namespace {
 
 using dialog_test::DefaultSettings;

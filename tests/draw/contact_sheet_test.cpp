@@ -11,9 +11,12 @@
 #include "abi/leader_settings.h"
 #include "abi/selectors.h"
 #include "draw/drawing_surface.h"
+#include "draw/frame_layers.h"
 #include "layer_probes.h"
 #include "support/references.h"
 #include "timeline/leader_timeline.h"
+
+using namespace strobane;
 
 namespace {
 

@@ -18,7 +18,7 @@ constexpr uint32_t Rgb(uint32_t word) { return ((word & 0xFFu) << 16) | (word & 
 template <class Draw>
 void DrawOver(TPixHandle frame, uint32_t background, Draw draw) {
   tpixFillRect(frame, nullptr, background);
-  ScopedDrawingSurface binding(frame);
+  strobane::ScopedDrawingSurface binding(frame);
   ASSERT_TRUE(binding.complete());
   draw(binding.surface());
 }

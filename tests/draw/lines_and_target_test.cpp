@@ -9,6 +9,8 @@
 #include "draw/layers.h"
 #include "layer_probes.h"
 
+using namespace strobane;
+
 namespace {
 
 using layer_test::ChordThroughRing;

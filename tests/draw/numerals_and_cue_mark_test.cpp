@@ -12,6 +12,8 @@
 #include "draw/layers.h"
 #include "layer_probes.h"
 
+using namespace strobane;
+
 namespace {
 
 using layer_test::ChordThroughRing;

@@ -146,14 +146,14 @@ class LoggingSurface {
   LoggingSurface& operator=(const LoggingSurface&) = delete;
   ~LoggingSurface() { canvas_->Release(); }
 
-  const DrawingCanvas& canvas() const { return drawing_; }
+  const strobane::DrawingCanvas& canvas() const { return drawing_; }
   const DrawingLog& log() const { return *log_; }
 
  private:
   std::shared_ptr<DrawingLog> log_;
   LoggingSupplier supplier_;
   LoggingCanvas* canvas_;
-  DrawingCanvas drawing_;
+  strobane::DrawingCanvas drawing_;
 };
 
 }  // namespace layer_test

@@ -9,6 +9,8 @@
 #include "entry/module_object.h"
 #include "gdi/win32.h"
 
+using namespace strobane;
+
 namespace {
 
 std::u16string Wide(const char* text) { return std::u16string(text, text + std::strlen(text)); }

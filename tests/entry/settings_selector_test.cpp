@@ -8,6 +8,8 @@
 #include "entry/selector_table.h"
 #include "support/test_host.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::HostFixture;

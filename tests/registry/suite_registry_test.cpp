@@ -12,6 +12,8 @@
 #include "entry/suite_registry.h"
 #include "frames/tpix_holders.h"
 
+using namespace strobane;
+
 namespace {
 
 std::atomic<int> gAcquireCalls{0};

@@ -3,11 +3,15 @@
 
 #include "abi/leader_settings.h"
 #include "abi/selectors.h"
+#include "draw/canvas_colour.h"
 #include "draw/drawing_surface.h"
+#include "draw/frame_layers.h"
 #include "frames/tpix_buffer.h"
 #include "gdi/gdi_test_hooks.h"
 #include "support/test_host.h"
 #include "timeline/leader_timeline.h"
+
+using namespace strobane;
 
 namespace {
 

@@ -13,9 +13,11 @@
 #include "abi/host_records.h"
 #include "abi/selectors.h"
 #include "plan_description.h"
+#include "requests/frame_request.h"
 #include "support/references.h"
 #include "support/test_host.h"
-#include "timeline/frame_request.h"
+
+using namespace strobane;
 
 namespace {
 

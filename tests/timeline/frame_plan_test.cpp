@@ -10,6 +10,8 @@
 #include "timeline/artwork_names.h"
 #include "timeline/leader_timeline.h"
 
+using namespace strobane;
+
 namespace {
 
 using strobane::test::MatchesTextReference;

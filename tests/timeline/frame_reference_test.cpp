@@ -13,10 +13,12 @@
 #include "abi/host_records.h"
 #include "abi/selectors.h"
 #include "plan_description.h"
+#include "requests/frame_request.h"
 #include "support/references.h"
 #include "support/test_host.h"
-#include "timeline/frame_request.h"
 #include "timeline/leader_timeline.h"
+
+using namespace strobane;
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "toolkit_gtk/window_driver.h"
 #include "window/x_session.h"
 
+using namespace strobane;
+
 namespace window_test {
 namespace {
 

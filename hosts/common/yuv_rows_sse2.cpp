@@ -3,9 +3,9 @@
 // register.
 #include <emmintrin.h>
 
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -55,6 +55,22 @@ inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast
 
 // Lanes U0 V0 U1 V1 as U0 U1 V0 V1.
 inline __m128i UThenV(__m128i pairs) { return _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0)); }
+
+// 8-bit 4:2:2 codes of 16 pixels: their luma, and the U, V pairs of their
+// 8 pairs of pixels (U0 V0 U1 V1 ...), 16 bytes each, in order.
+void Codes422Bits8(const uint32_t* row, const Multipliers& m, __m128i* luma, __m128i* pairs) {
+  const __m128i lumaOffset = _mm_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
+  constexpr int kSumShift = kShift + 1;
+  const __m128i chromaOffset = _mm_set1_epi32((128 << kSumShift) + (1 << (kSumShift - 1)));
+  __m128i y[4], uv[4];
+  for (int k = 0; k < 4; ++k) {
+    const Split s = SplitPixels(Load(row + 4 * k));
+    y[k] = _mm_srli_epi32(Luma(s, m, lumaOffset), kShift);
+    uv[k] = _mm_srli_epi32(Chroma(s.blueRed, s.greenRest, m, chromaOffset), kSumShift);
+  }
+  *luma = _mm_packus_epi16(_mm_packs_epi32(y[0], y[1]), _mm_packs_epi32(y[2], y[3]));
+  *pairs = _mm_packus_epi16(_mm_packs_epi32(uv[0], uv[1]), _mm_packs_epi32(uv[2], uv[3]));
+}
 
 }  // namespace
 
@@ -118,4 +134,34 @@ int Row422Sse2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int w
   return x;
 }
 
-}  // namespace strobane_cli
+int Row422Bits8Sse2(const uint32_t* row, uint8_t* y, uint8_t* u, uint8_t* v, int width, const YuvRowCoefficients& c) {
+  const Multipliers m(c);
+  constexpr int kStep = 16;
+  int x = 0;
+  for (; x + kStep <= width; x += kStep) {
+    __m128i luma, pairs;
+    Codes422Bits8(row + x, m, &luma, &pairs);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + x), luma);
+    // The even bytes (U) in the low half, the odd (V) in the high.
+    const __m128i both = _mm_packus_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)), _mm_srli_epi16(pairs, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), both);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm_srli_si128(both, 8));
+  }
+  return x;
+}
+
+int Row422PackedSse2(const uint32_t* row, uint8_t* yuyv, int width, const YuvRowCoefficients& c) {
+  const Multipliers m(c);
+  constexpr int kStep = 16;
+  int x = 0;
+  for (; x + kStep <= width; x += kStep) {
+    __m128i luma, pairs;
+    Codes422Bits8(row + x, m, &luma, &pairs);
+    // Each luma byte, then the next byte of the pairs: Y0 U0 Y1 V0 ...
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(yuyv + 2 * x), _mm_unpacklo_epi8(luma, pairs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(yuyv + 2 * x + 16), _mm_unpackhi_epi8(luma, pairs));
+  }
+  return x;
+}
+
+}  // namespace strobane_host_common

@@ -1,6 +1,6 @@
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -62,4 +62,41 @@ int Row422Portable(const uint32_t* __restrict row, uint16_t* __restrict y, uint1
   return width;
 }
 
-}  // namespace strobane_cli
+int Row422Bits8Portable(const uint32_t* __restrict row, uint8_t* __restrict y, uint8_t* __restrict u,
+                        uint8_t* __restrict v, int begin, int width, const YuvRowCoefficients& c) {
+  const Weights luma(c.y), cb(c.u), cr(c.v);
+  constexpr int32_t kLumaOffset = (16 << kShift) + (1 << (kShift - 1));
+  // Chroma of the sum of two pixels: one more bit to shift away.
+  constexpr int kSumShift = kShift + 1;
+  constexpr int32_t kChromaOffset = (128 << kSumShift) + (1 << (kSumShift - 1));
+  for (int x = begin; x < width; ++x)
+    y[x] = static_cast<uint8_t>((luma(Red(row[x]), Green(row[x]), Blue(row[x])) + kLumaOffset) >> kShift);
+  for (int x = begin / 2; x < width / 2; ++x) {
+    const uint32_t a = row[2 * x], b = row[2 * x + 1];
+    const int32_t red = Red(a) + Red(b), green = Green(a) + Green(b), blue = Blue(a) + Blue(b);
+    u[x] = static_cast<uint8_t>((cb(red, green, blue) + kChromaOffset) >> kSumShift);
+    v[x] = static_cast<uint8_t>((cr(red, green, blue) + kChromaOffset) >> kSumShift);
+  }
+  return width;
+}
+
+int Row422PackedPortable(const uint32_t* __restrict row, uint8_t* __restrict yuyv, int begin, int width,
+                         const YuvRowCoefficients& c) {
+  const Weights luma(c.y), cb(c.u), cr(c.v);
+  constexpr int32_t kLumaOffset = (16 << kShift) + (1 << (kShift - 1));
+  constexpr int kSumShift = kShift + 1;
+  constexpr int32_t kChromaOffset = (128 << kSumShift) + (1 << (kSumShift - 1));
+  auto group = [&](int x, uint32_t a, uint32_t b) {
+    const int32_t red = Red(a) + Red(b), green = Green(a) + Green(b), blue = Blue(a) + Blue(b);
+    uint8_t* out = yuyv + 4 * x;
+    out[0] = static_cast<uint8_t>((luma(Red(a), Green(a), Blue(a)) + kLumaOffset) >> kShift);
+    out[1] = static_cast<uint8_t>((cb(red, green, blue) + kChromaOffset) >> kSumShift);
+    out[2] = static_cast<uint8_t>((luma(Red(b), Green(b), Blue(b)) + kLumaOffset) >> kShift);
+    out[3] = static_cast<uint8_t>((cr(red, green, blue) + kChromaOffset) >> kSumShift);
+  };
+  for (int x = begin / 2; x < width / 2; ++x) group(x, row[2 * x], row[2 * x + 1]);
+  if (width % 2 != 0) group(width / 2, row[width - 1], row[width - 1]);
+  return width;
+}
+
+}  // namespace strobane_host_common

@@ -1,7 +1,7 @@
 // Built with -mavx2; called only where the processor has AVX2.
-#include "cli/yuv_rows_x86.h"
+#include "common/yuv_rows_x86.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 struct MultiplyThenAdd {
@@ -19,4 +19,12 @@ int Row422Avx2(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int w
   return Row422<MultiplyThenAdd>(row, y, u, v, width, c);
 }
 
-}  // namespace strobane_cli
+int Row422Bits8Avx2(const uint32_t* row, uint8_t* y, uint8_t* u, uint8_t* v, int width, const YuvRowCoefficients& c) {
+  return Row422Bits8<MultiplyThenAdd>(row, y, u, v, width, c);
+}
+
+int Row422PackedAvx2(const uint32_t* row, uint8_t* yuyv, int width, const YuvRowCoefficients& c) {
+  return Row422Packed<MultiplyThenAdd>(row, yuyv, width, c);
+}
+
+}  // namespace strobane_host_common

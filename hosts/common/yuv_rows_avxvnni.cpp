@@ -1,7 +1,7 @@
 // Built with -mavx2 -mavxvnni; called only where the processor has both.
-#include "cli/yuv_rows_x86.h"
+#include "common/yuv_rows_x86.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 struct DotProduct {
@@ -19,4 +19,13 @@ int Row422AvxVnni(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, in
   return Row422<DotProduct>(row, y, u, v, width, c);
 }
 
-}  // namespace strobane_cli
+int Row422Bits8AvxVnni(const uint32_t* row, uint8_t* y, uint8_t* u, uint8_t* v, int width,
+                       const YuvRowCoefficients& c) {
+  return Row422Bits8<DotProduct>(row, y, u, v, width, c);
+}
+
+int Row422PackedAvxVnni(const uint32_t* row, uint8_t* yuyv, int width, const YuvRowCoefficients& c) {
+  return Row422Packed<DotProduct>(row, yuyv, width, c);
+}
+
+}  // namespace strobane_host_common

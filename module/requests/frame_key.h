@@ -8,6 +8,10 @@
 struct FramePlan;
 struct LeaderSettings;
 
+namespace strobane {
+
 // False, with the buffer untouched, for a plan that draws a sweep.
 bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan& plan, const TPixRecord& frame,
                   uint32_t pixelAspect);
+
+}  // namespace strobane

@@ -1,4 +1,4 @@
-#include "cli/yuv_conversion.h"
+#include "common/yuv_conversion.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include <cpuid.h>
 #endif
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 using Coefficients = YuvRowCoefficients;
@@ -99,29 +99,22 @@ const char* YuvConversion::loopsName() const {
 }
 
 void YuvConversion::Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlanes& planes) const {
-  const Coefficients& c = coefficients_;
-  const int pairs = width_ / 2;
-  const bool oddWidth = width_ % 2 != 0;
-  if (layout_ == YuvLayout::k422Bits10) {
-    for (int y = 0; y < height_; ++y) {
-      const uint32_t* row = RowAt(top, stride, y);
-      uint16_t* luma = PlaneRow<uint16_t>(planes, 0, y);
-      uint16_t* u = PlaneRow<uint16_t>(planes, 1, y);
-      uint16_t* v = PlaneRow<uint16_t>(planes, 2, y);
-      int done = 0;
-#ifdef STROBANE_YUV_X86
-      if (loops_ == Loops::kAvxVnni) done = Row422AvxVnni(row, luma, u, v, width_, c);
-      if (loops_ == Loops::kAvx2) done = Row422Avx2(row, luma, u, v, width_, c);
-      if (loops_ == Loops::kSse2) done = Row422Sse2(row, luma, u, v, width_, c);
-#endif
-      Row422Portable(row, luma, u, v, done, width_, c);
-      if (oddWidth) {
-        const uint32_t* last[1] = {row + width_ - 1};
-        OddColumnChroma(last, 1, u + pairs, v + pairs, c, 1023, 4.0);
-      }
-    }
-    return;
+  switch (layout_) {
+    case YuvLayout::k420Bits8: Convert420(top, stride, planes); return;
+    case YuvLayout::k422Bits10:
+      for (int y = 0; y < height_; ++y) Row422Bits10(RowAt(top, stride, y), planes, y);
+      return;
+    case YuvLayout::k422Bits8:
+      for (int y = 0; y < height_; ++y) Row422Bits8(RowAt(top, stride, y), planes, y);
+      return;
+    case YuvLayout::k422PackedBits8:
+      for (int y = 0; y < height_; ++y) Row422Packed(RowAt(top, stride, y), PlaneRow<uint8_t>(planes, 0, y));
+      return;
   }
+}
+
+void YuvConversion::Convert420(const uint8_t* top, ptrdiff_t stride, const YuvPlanes& planes) const {
+  const Coefficients& c = coefficients_;
   for (int y = 0; y < (height_ + 1) / 2; ++y) {
     const uint32_t* upper = RowAt(top, stride, 2 * y);
     // An odd last row pairs with itself (and its luma is written twice).
@@ -138,11 +131,59 @@ void YuvConversion::Convert(const uint8_t* top, ptrdiff_t stride, const YuvPlane
     if (loops_ == Loops::kSse2) done = Rows420Sse2(upper, lower, lumaUpper, lumaLower, u, v, width_, c);
 #endif
     Rows420Portable(upper, lower, lumaUpper, lumaLower, u, v, done, width_, c);
-    if (oddWidth) {
+    if (width_ % 2 != 0) {
       const uint32_t* last[2] = {upper + width_ - 1, lower + width_ - 1};
-      OddColumnChroma(last, 2, u + pairs, v + pairs, c, 255, 1.0);
+      OddColumnChroma(last, 2, u + width_ / 2, v + width_ / 2, c, 255, 1.0);
     }
   }
 }
 
-}  // namespace strobane_cli
+void YuvConversion::Row422Bits10(const uint32_t* row, const YuvPlanes& planes, int y) const {
+  const Coefficients& c = coefficients_;
+  uint16_t* luma = PlaneRow<uint16_t>(planes, 0, y);
+  uint16_t* u = PlaneRow<uint16_t>(planes, 1, y);
+  uint16_t* v = PlaneRow<uint16_t>(planes, 2, y);
+  int done = 0;
+#ifdef STROBANE_YUV_X86
+  if (loops_ == Loops::kAvxVnni) done = Row422AvxVnni(row, luma, u, v, width_, c);
+  if (loops_ == Loops::kAvx2) done = Row422Avx2(row, luma, u, v, width_, c);
+  if (loops_ == Loops::kSse2) done = Row422Sse2(row, luma, u, v, width_, c);
+#endif
+  Row422Portable(row, luma, u, v, done, width_, c);
+  if (width_ % 2 != 0) {
+    const uint32_t* last[1] = {row + width_ - 1};
+    OddColumnChroma(last, 1, u + width_ / 2, v + width_ / 2, c, 1023, 4.0);
+  }
+}
+
+void YuvConversion::Row422Bits8(const uint32_t* row, const YuvPlanes& planes, int y) const {
+  const Coefficients& c = coefficients_;
+  uint8_t* luma = PlaneRow<uint8_t>(planes, 0, y);
+  uint8_t* u = PlaneRow<uint8_t>(planes, 1, y);
+  uint8_t* v = PlaneRow<uint8_t>(planes, 2, y);
+  int done = 0;
+#ifdef STROBANE_YUV_X86
+  if (loops_ == Loops::kAvxVnni) done = Row422Bits8AvxVnni(row, luma, u, v, width_, c);
+  if (loops_ == Loops::kAvx2) done = Row422Bits8Avx2(row, luma, u, v, width_, c);
+  if (loops_ == Loops::kSse2) done = Row422Bits8Sse2(row, luma, u, v, width_, c);
+#endif
+  Row422Bits8Portable(row, luma, u, v, done, width_, c);
+  if (width_ % 2 != 0) {
+    const uint32_t* last[1] = {row + width_ - 1};
+    OddColumnChroma(last, 1, u + width_ / 2, v + width_ / 2, c, 255, 1.0);
+  }
+}
+
+void YuvConversion::Row422Packed(const uint32_t* row, uint8_t* yuyv) const {
+  const Coefficients& c = coefficients_;
+  int done = 0;
+#ifdef STROBANE_YUV_X86
+  if (loops_ == Loops::kAvxVnni) done = Row422PackedAvxVnni(row, yuyv, width_, c);
+  if (loops_ == Loops::kAvx2) done = Row422PackedAvx2(row, yuyv, width_, c);
+  if (loops_ == Loops::kSse2) done = Row422PackedSse2(row, yuyv, width_, c);
+#endif
+  // The odd last pixel too.
+  Row422PackedPortable(row, yuyv, done, width_, c);
+}
+
+}  // namespace strobane_host_common

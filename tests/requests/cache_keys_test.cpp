@@ -9,9 +9,11 @@
 #include "abi/leader_settings.h"
 #include "artwork/artwork_key.h"
 #include "core/mix_hash.h"
+#include "requests/frame_key.h"
 #include "timeline/artwork_names.h"
-#include "timeline/frame_key.h"
 #include "timeline/leader_timeline.h"
+
+using namespace strobane;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "timeline/frame_key.h"
+#include "requests/frame_key.h"
 
 #include "abi/frame_plan.h"
 #include "abi/leader_settings.h"
+
+namespace strobane {
 
 namespace {
 
@@ -36,3 +38,5 @@ bool MakeFrameKey(KeyText& key, const LeaderSettings& settings, const FramePlan&
   hash.WriteText(key);
   return true;
 }
+
+}  // namespace strobane

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "cli/yuv_rows.h"
+#include "common/yuv_rows.h"
 
-namespace strobane_cli {
+namespace strobane_host_common {
 namespace {
 
 constexpr int kShift = kYuvRowShift;
@@ -83,6 +83,11 @@ inline void StoreHalves(void* low, void* high, __m256i value) {
   _mm_storeu_si128(static_cast<__m128i*>(high), _mm256_extracti128_si256(value, 1));
 }
 
+// Four registers of 32-bit codes as 32 bytes in order.
+inline __m256i Bytes(const __m256i* four) {
+  return InOrder(_mm256_packus_epi16(_mm256_packs_epi32(four[0], four[1]), _mm256_packs_epi32(four[2], four[3])));
+}
+
 template <typename Ops>
 int Rows420(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8_t* yLower, uint8_t* u, uint8_t* v,
             int width, const YuvRowCoefficients& c) {
@@ -103,12 +108,9 @@ int Rows420(const uint32_t* upper, const uint32_t* lower, uint8_t* yUpper, uint8
                                                 _mm256_add_epi32(a.greenRest, b.greenRest), m, chromaOffset),
                                     kSumShift);
     }
-    auto bytes = [](const __m256i* four) {
-      return InOrder(_mm256_packus_epi16(_mm256_packs_epi32(four[0], four[1]), _mm256_packs_epi32(four[2], four[3])));
-    };
-    Store(yUpper + x, bytes(lumaUpper));
-    Store(yLower + x, bytes(lumaLower));
-    StoreHalves(u + x / 2, v + x / 2, Deinterleave(bytes(chroma), false));
+    Store(yUpper + x, Bytes(lumaUpper));
+    Store(yLower + x, Bytes(lumaLower));
+    StoreHalves(u + x / 2, v + x / 2, Deinterleave(Bytes(chroma), false));
   }
   return x;
 }
@@ -138,5 +140,54 @@ int Row422(const uint32_t* row, uint16_t* y, uint16_t* u, uint16_t* v, int width
   return x;
 }
 
+// 8-bit 4:2:2 codes of 32 pixels: their luma, and the U, V pairs of their
+// 16 pairs of pixels (U0 V0 U1 V1 ...), 32 bytes each, in order.
+template <typename Ops>
+inline void Codes422Bits8(const uint32_t* row, const Multipliers& m, __m256i* luma, __m256i* pairs) {
+  const __m256i lumaOffset = _mm256_set1_epi32((16 << kShift) + (1 << (kShift - 1)));
+  constexpr int kSumShift = kShift + 1;
+  const __m256i chromaOffset = _mm256_set1_epi32((128 << kSumShift) + (1 << (kSumShift - 1)));
+  __m256i y[4], uv[4];
+  for (int k = 0; k < 4; ++k) {
+    const Split s = SplitPixels(Load(row + 8 * k));
+    y[k] = _mm256_srli_epi32(Luma<Ops>(s, m, lumaOffset), kShift);
+    uv[k] = _mm256_srli_epi32(Chroma<Ops>(s.blueRed, s.greenRest, m, chromaOffset), kSumShift);
+  }
+  *luma = Bytes(y);
+  *pairs = Bytes(uv);
+}
+
+template <typename Ops>
+int Row422Bits8(const uint32_t* row, uint8_t* y, uint8_t* u, uint8_t* v, int width, const YuvRowCoefficients& c) {
+  const Multipliers m(c);
+  constexpr int kStep = 32;
+  int x = 0;
+  for (; x + kStep <= width; x += kStep) {
+    __m256i luma, pairs;
+    Codes422Bits8<Ops>(row + x, m, &luma, &pairs);
+    Store(y + x, luma);
+    StoreHalves(u + x / 2, v + x / 2, Deinterleave(pairs, false));
+  }
+  return x;
+}
+
+template <typename Ops>
+int Row422Packed(const uint32_t* row, uint8_t* yuyv, int width, const YuvRowCoefficients& c) {
+  const Multipliers m(c);
+  constexpr int kStep = 32;
+  int x = 0;
+  for (; x + kStep <= width; x += kStep) {
+    __m256i luma, pairs;
+    Codes422Bits8<Ops>(row + x, m, &luma, &pairs);
+    // Each luma byte, then the next byte of the pairs: Y0 U0 Y1 V0 ...
+    // Unpacking works within 128-bit halves: 'low' holds pixels 0-7 and
+    // 16-23, 'high' 8-15 and 24-31.
+    const __m256i low = _mm256_unpacklo_epi8(luma, pairs), high = _mm256_unpackhi_epi8(luma, pairs);
+    Store(yuyv + 2 * x, _mm256_permute2x128_si256(low, high, 0x20));
+    Store(yuyv + 2 * x + 32, _mm256_permute2x128_si256(low, high, 0x31));
+  }
+  return x;
+}
+
 }  // namespace
-}  // namespace strobane_cli
+}  // namespace strobane_host_common

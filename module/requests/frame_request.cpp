@@ -1,12 +1,14 @@
-#include "timeline/frame_request.h"
+#include "requests/frame_request.h"
 
 #include <boost/rational.hpp>
 
 #include "abi/selectors.h"
-#include "draw/drawing_surface.h"
+#include "draw/frame_layers.h"
 #include "frames/tpix_holders.h"
-#include "timeline/frame_key.h"
+#include "requests/frame_key.h"
 #include "timeline/leader_timeline.h"
+
+namespace strobane {
 
 namespace {
 
@@ -42,3 +44,5 @@ int32_t RequestFrame(const FrameServices& services, const FrameRequest* request,
   if (result == resultOK && cache != nullptr) cache->AddFrame(key.text, request->frame);
   return result;
 }
+
+}  // namespace strobane

@@ -9,9 +9,11 @@
 #include "artwork/artwork_key.h"
 #include "entry/selector_table.h"
 #include "entry/suite_registry.h"
+#include "requests/frame_key.h"
 #include "support/test_host.h"
-#include "timeline/frame_key.h"
 #include "timeline/leader_timeline.h"
+
+using namespace strobane;
 
 namespace {
 
