@@ -10,6 +10,7 @@ extern "C" {
 #include <exception>
 #include <string_view>
 
+#include "common/frame_limits.h"
 #include "common/module_location.h"
 #include "frei0r/leader_source.h"
 #include "frei0r/source_parameters.h"
@@ -58,7 +59,11 @@ bool CalledByFfmpeg(const void* caller) {
 }  // namespace
 
 STROBANE_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
-  if (width == 0 || height == 0) return nullptr;
+  // A size the module cannot draw is refused here, not drawn black later.
+  if (width > static_cast<unsigned>(strobane_host_common::kLargestFrameSide) ||
+      height > static_cast<unsigned>(strobane_host_common::kLargestFrameSide) ||
+      strobane_host_common::FrameSizeProblem({static_cast<int32_t>(width), static_cast<int32_t>(height)}))
+    return nullptr;
   const void* caller = __builtin_return_address(0);
   try {
     return new LeaderSource(strobane_host_common::ModulePathBeside(reinterpret_cast<const void*>(&f0r_construct)),

@@ -24,6 +24,8 @@ f0r_param_color_t ColourOf(uint32_t word) {
 
 SnapRate SnapRateOf(double framesPerSecond) {
   if (!(framesPerSecond > 0) || !std::isfinite(framesPerSecond)) return {};
+  // Clamped before it becomes an integer: 1e19 frames a second would not fit.
+  framesPerSecond = std::min(framesPerSecond, kMostFramesPerSecond);
   const double whole = std::round(framesPerSecond);
   if (std::fabs(framesPerSecond - whole) < 1e-6) return {static_cast<int64_t>(whole), 1};
   const double nominal = std::round(framesPerSecond * 1.001);

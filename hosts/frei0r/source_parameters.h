@@ -43,6 +43,10 @@ f0r_param_color_t ColourOf(uint32_t word);
 // whole number of units.
 constexpr int32_t kSourceTimeScale = 120000;
 
+// The fastest rate times snap to, as the command's fastest; a faster one
+// given is taken as this.
+constexpr double kMostFramesPerSecond = 1000.0;
+
 // A rate given as a number, as the exact fraction it stands for: whole
 // numbers as they are, 23.976, 29.97, 59.94 (to three decimals) as
 // N × 1000/1001. Nothing for a rate of 0 or below.

@@ -32,14 +32,18 @@ void Planes(const std::vector<float>& samples, int channels, void* destination, 
 
 }  // namespace
 
-int SoundBytes(mlt_audio_format format, int samples, int channels) {
-  int bytes = 4;
+std::optional<int> SoundBytes(mlt_audio_format format, int samples, int channels) {
+  if (samples < 0 || channels < 0) return std::nullopt;
+  size_t bytes = 4;
   switch (format) {
     case mlt_audio_s16: bytes = 2; break;
     case mlt_audio_u8: bytes = 1; break;
     default: break;
   }
-  return bytes * samples * channels;
+  // Both counts are below 2^31, so the product of three fits in 64 bits.
+  const uint64_t total = uint64_t{bytes} * static_cast<uint64_t>(samples) * static_cast<uint64_t>(channels);
+  if (total > kMostSoundBytes) return std::nullopt;
+  return static_cast<int>(total);
 }
 
 void LayOutSound(const std::vector<float>& samples, mlt_audio_format format, int channels, void* destination) {

@@ -3,7 +3,10 @@
 #pragma once
 #include <framework/mlt.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace strobane_mlt {
@@ -11,8 +14,12 @@ namespace strobane_mlt {
 // The format served when MLT names none: 32-bit float, one plane a channel.
 constexpr mlt_audio_format kDefaultSoundFormat = mlt_audio_float;
 
-// Bytes of 'samples' × 'channels' in 'format'.
-int SoundBytes(mlt_audio_format format, int samples, int channels);
+// MLT's pool and frames hold one frame's sound in an int.
+constexpr size_t kMostSoundBytes = INT_MAX;
+
+// Bytes of 'samples' × 'channels' in 'format'; nothing when that is more
+// than a frame of MLT's can hold (or a count is negative).
+std::optional<int> SoundBytes(mlt_audio_format format, int samples, int channels);
 
 // Writes mono 'samples' (full scale ±1) to every channel of 'destination'.
 void LayOutSound(const std::vector<float>& samples, mlt_audio_format format, int channels, void* destination);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/clip_server.h"
+#include "common/frame_limits.h"
 #include "common/hosting_failure.h"
 #include "common/module_location.h"
 #include "common/picture_export.h"
@@ -221,6 +222,8 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     // A consumer that previews at another size gets the picture drawn at
     // that size, with the pixel aspect that keeps its shape.
     const FrameSize size{*width > 0 ? *width : project.size.width, *height > 0 ? *height : project.size.height};
+    if (const auto problem = strobane_host_common::FrameSizeProblem(size))
+      throw strobane_host_common::Failure(*problem);
     PictureKey key;
     key.recipe = order->recipe;
     key.recipe.format.size = size;
@@ -267,6 +270,13 @@ int GetAudio(mlt_frame frame, void** buffer, mlt_audio_format* format, int* freq
     const float fps = static_cast<float>(order->fps);
     const int length = mlt_audio_calculate_frame_samples(fps, rate, order->position);
     const int64_t start = mlt_audio_calculate_samples_to_position(fps, rate, order->position);
+    // Checked before any sound is made: a very slow rate at a high sample
+    // rate asks gigabytes for one frame.
+    const std::optional<int> bytes = SoundBytes(layout, length, count);
+    if (!bytes) {
+      throw strobane_host_common::Failure("one frame's sound (" + std::to_string(length) + " samples of " +
+                                          std::to_string(count) + " channels) is more than a frame can hold");
+    }
 
     ClipRecipe recipe = order->recipe;
     recipe.format.size = kSoundClipSize;
@@ -276,11 +286,11 @@ int GetAudio(mlt_frame frame, void** buffer, mlt_audio_format* format, int* freq
     std::vector<float> mono(static_cast<size_t>(std::max(length, 0)), 0.0f);
     if (length > 0) clip->RequestAudio(start, static_cast<uint32_t>(length), mono.data());
 
-    const int bytes = SoundBytes(layout, length, count);
-    void* sound = mlt_pool_alloc(bytes);
-    if (sound == nullptr) return 1;
+    void* sound = mlt_pool_alloc(*bytes);
+    if (sound == nullptr)
+      throw strobane_host_common::Failure("no memory for " + std::to_string(*bytes) + " bytes of sound");
     LayOutSound(mono, layout, count, sound);
-    mlt_frame_set_audio(frame, sound, layout, bytes, mlt_pool_release);
+    mlt_frame_set_audio(frame, sound, layout, *bytes, mlt_pool_release);
     *buffer = sound;
     *format = layout;
     *frequency = rate;

@@ -1,6 +1,7 @@
 // The adapters' own computations: sound laid out in MLT's formats, the
 // producer's properties read as settings, the matrix of the profile, the
 // metadata file's defaults, and frei0r times taken to frame starts.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +43,7 @@ std::vector<double> Read(const std::vector<uint8_t>& bytes) {
 TEST_P(SoundLayout, EveryChannelCarriesTheMonoTrack) {
   const SoundCase& c = GetParam();
   const int channels = 3;
-  const int bytes = strobane_mlt::SoundBytes(c.format, static_cast<int>(kMono.size()), channels);
+  const int bytes = strobane_mlt::SoundBytes(c.format, static_cast<int>(kMono.size()), channels).value();
   std::vector<uint8_t> out(static_cast<size_t>(bytes) + 8, 0xAB);
   strobane_mlt::LayOutSound(kMono, c.format, channels, out.data());
   for (size_t i = static_cast<size_t>(bytes); i < out.size(); ++i) ASSERT_EQ(out[i], 0xAB) << "written past the end";
@@ -205,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Times, Frei0rTime,
                                            TimeCase{9.009, 30000.0 / 1001, 1081080},
                                            TimeCase{0.042, 23.976, 5005},  // frame 1 at 24000/1001
                                            TimeCase{7.8, 25, 936000}, TimeCase{-0.01, 24, 0}, TimeCase{NAN, 24, -1},
-                                           TimeCase{1e12, 24, 3600LL * 120000}));
+                                           TimeCase{1e12, 24, 3600LL * 120000},
+                                           // Faster rates snap as the fastest, 1000 frames a second.
+                                           TimeCase{7.8003, 5000, 936000}, TimeCase{7.8003, 1e19, 936000},
+                                           TimeCase{7.8003, 1e300, 936000}));
 
 // One frame buffer serves every update, and the module keeps drawn frames
 // in the host's frame cache: a frame seen again (a seek back in an editor)
@@ -219,6 +223,30 @@ TEST(Frei0rSource, AFrameSeenAgainIsTheSamePicture) {
   EXPECT_NE(first, between);
   EXPECT_EQ(first, again);
   EXPECT_EQ(first[0], 0xFFA0A0A0u) << "opaque default wipe";
+}
+
+// The plug-in as a frei0r host loads it: a size the module cannot draw is
+// refused when the instance is made, rather than drawn black.
+TEST(Frei0rSource, SizesItCannotDrawAreRefusedAtConstruction) {
+  void* plugin = dlopen(STROBANE_FREI0R_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  using Construct = f0r_instance_t (*)(unsigned int, unsigned int);
+  using Destruct = void (*)(f0r_instance_t);
+  const auto construct = reinterpret_cast<Construct>(dlsym(plugin, "f0r_construct"));
+  const auto destruct = reinterpret_cast<Destruct>(dlsym(plugin, "f0r_destruct"));
+  ASSERT_NE(construct, nullptr);
+  ASSERT_NE(destruct, nullptr);
+  const struct {
+    unsigned width, height;
+    bool made;
+  } cases[] = {{64, 36, true},    {16384, 1, true}, {65536, 1, false},
+               {1, 16385, false}, {0, 36, false},   {4294967295u, 2, false}};
+  for (const auto& c : cases) {
+    f0r_instance_t instance = construct(c.width, c.height);
+    EXPECT_EQ(instance != nullptr, c.made) << c.width << "x" << c.height;
+    if (instance != nullptr) destruct(instance);
+  }
+  dlclose(plugin);
 }
 
 TEST(Frei0rSource, ParametersReadBackAndBlackOutsideTheLeader) {
