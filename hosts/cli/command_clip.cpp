@@ -5,6 +5,9 @@
 #include "common/clip_server.h"
 
 namespace strobane_cli {
+using strobane_host_common::ClipServer;
+using strobane_host_common::DefaultModulePath;
+using strobane_host_common::EntryFunction;
 
 CommandClip OpenCommandClip(const Command& command) {
   // A stored record is handed to the module as a host hands it the one kept

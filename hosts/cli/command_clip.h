@@ -11,8 +11,8 @@
 namespace strobane_cli {
 
 struct CommandClip {
-  std::string modulePath;                      // the module that made it
-  std::shared_ptr<const ClipSession> session;  // keeps that module loaded
+  std::string modulePath;                                            // the module that made it
+  std::shared_ptr<const strobane_host_common::ClipSession> session;  // keeps that module loaded
 };
 
 // Throws Failure, or DialogCancelled when the user cancels the dialog.

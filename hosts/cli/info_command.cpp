@@ -8,6 +8,10 @@
 #include "cli/value_parsers.h"
 
 namespace strobane_cli {
+using strobane_host_common::ClipDescription;
+using strobane_host_common::ClipSession;
+using strobane_host_common::FourCharCodeText;
+
 namespace {
 
 const char* OnOff(uint8_t flag) { return flag ? "on" : "off"; }

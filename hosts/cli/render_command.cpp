@@ -32,6 +32,10 @@
 #include "common/tpix_frame.h"
 
 namespace strobane_cli {
+
+using strobane_host_common::ClipDescription;
+using strobane_host_common::ClipSession;
+
 namespace {
 
 constexpr uint32_t kAudioBlock = 4800;

@@ -15,6 +15,9 @@
 #include "common/tpix_frame.h"
 
 namespace strobane_cli {
+
+using strobane_host_common::ClipSession;
+
 namespace {
 
 bool EndsInPng(const std::string& name) {

@@ -11,6 +11,9 @@
 #include "frames/host_suites.h"
 
 namespace strobane_cli {
+using strobane_host_common::DefaultModulePath;
+using strobane_host_common::EntryFunction;
+
 namespace {
 
 constexpr const char* kWindowLibrary = "libstrobane_toolkit_gtk.so";

@@ -18,6 +18,7 @@ std::shared_ptr<moxui::DialogDriver> OpenWindowDialogDriver();
 // Shows the module's setup dialog over 'settings' (an initialised record)
 // with 'driver'. OK leaves the user's choices in 'settings'; Cancel throws
 // DialogCancelled and leaves 'settings' as it was.
-void RunSetupDialogOver(EntryFunction entry, LeaderSettings& settings, std::shared_ptr<moxui::DialogDriver> driver);
+void RunSetupDialogOver(strobane_host_common::EntryFunction entry, LeaderSettings& settings,
+                        std::shared_ptr<moxui::DialogDriver> driver);
 
 }  // namespace strobane_cli
