@@ -81,6 +81,13 @@ std::unique_ptr<DrawAheadCore::Drawn> DrawAheadCore::Take(const void* look, int6
 
   uint64_t waitedFor = 0;  // the serial of the slot waited for
   for (;;) {
+    if (!dropped.empty()) {
+      // Let go of before any wait, so as not to hold more than the window.
+      lock.unlock();
+      dropped.clear();
+      lock.lock();
+      continue;
+    }
     if (fatal_) std::rethrow_exception(fatal_);
     const auto it = slots_.find(position);
     const bool gone = it == slots_.end() || (waitedFor != 0 && it->second.serial != waitedFor);
