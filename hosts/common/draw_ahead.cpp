@@ -122,12 +122,13 @@ std::unique_ptr<DrawAheadCore::Drawn> DrawAheadCore::Take(const void* look, int6
 }
 
 // Other settings, size or format: nothing drawn so far fits, and the
-// window starts again at the position that follows.
+// window opens again if the take follows in order.
 void DrawAheadCore::ChangeLook(const void* look, std::vector<Slot>& dropped) {
   for (auto& entry : slots_) dropped.push_back(std::move(entry.second));
   slots_.clear();
   look_ = kind_.keep(look);
   claimNext_ = next_;
+  reading_ = false;
   landed_.notify_all();
 }
 
