@@ -48,8 +48,10 @@ class PictureReadAhead {
 
   // The picture for 'key': the one drawn ahead, or drawn now. A request
   // that follows the previous one in order (or asks the first position
-  // first) draws ahead up to 'last', the clip's last position; so does one
-  // that follows in order with other settings, size or format, for those.
+  // first, or skips ahead within what is drawn ahead) draws ahead up to
+  // 'last', the clip's last position; so does one that follows in order
+  // with other settings, size or format, for those. One a little behind
+  // (parallel askers) takes what was drawn and moves nothing.
   // A request for the same key as the one just before it (a paused viewer,
   // a render asking on past the last frame) is drawn once and then copied.
   // Throws what the painter threw.
