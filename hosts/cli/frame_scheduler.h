@@ -3,10 +3,8 @@
 // so at most 'window' frames wait in memory; the first error anywhere stops
 // every thread and is raised on the calling thread.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "cli/media_writer.h"
 
