@@ -38,7 +38,7 @@ using strobane_host_common::kLargestFrameSide;
 constexpr int64_t kMostPixels = 96 * 96 * 2;
 constexpr uint64_t kMostSoundBytes = 1 << 22;
 constexpr int kMostSteps = 40;
-constexpr int kMostFrames = 12;
+constexpr int kMostFrames = 8;
 // What MLT's frames hold one picture or one frame's sound in.
 constexpr uint64_t kMostFrameBytes = 2147483647;
 // The producer bounds the frame cache to eight RGBA frames of the largest
@@ -267,7 +267,8 @@ void AskImage(mlt_frame frame, ImageAsk ask, const FrameFacts& facts) {
     ask.width = width;
     ask.height = height;
   }
-  const bool refused = !LegalFrameSize(width, height);
+  // A picture of a profile of a refused size has no shape to keep, at any size.
+  const bool refused = !LegalFrameSize(width, height) || !LegalFrameSize(facts.profileWidth, facts.profileHeight);
   const int errorsBefore = loggedErrors.load();
   mlt_image_format format = ask.format;
   int givenWidth = ask.width, givenHeight = ask.height;

@@ -226,6 +226,9 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     const FrameSize size{*width > 0 ? *width : project.size.width, *height > 0 ? *height : project.size.height};
     if (const auto problem = strobane_host_common::FrameSizeProblem(size))
       throw strobane_host_common::Failure(*problem);
+    // A profile of a size no picture can have has no shape to keep.
+    if (const auto problem = strobane_host_common::FrameSizeProblem(project.size))
+      throw strobane_host_common::Failure("the profile's " + *problem);
     PictureKey key;
     key.recipe = order->recipe;
     key.recipe.format.size = size;
