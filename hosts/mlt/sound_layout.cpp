@@ -25,6 +25,9 @@ void Interleave(const std::vector<float>& samples, int channels, void* destinati
 
 template <typename T, typename Convert>
 void Planes(const std::vector<float>& samples, int channels, void* destination, Convert convert) {
+  // No sound has no planes to copy, however many channels are asked (a
+  // frame of 0 samples on 2^31 channels holds nothing).
+  if (samples.empty()) return;
   T* plane = static_cast<T*>(destination);
   for (size_t i = 0; i < samples.size(); ++i) plane[i] = convert(samples[i]);
   for (int c = 1; c < channels; ++c) std::memcpy(plane + c * samples.size(), plane, samples.size() * sizeof(T));

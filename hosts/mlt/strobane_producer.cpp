@@ -173,9 +173,11 @@ Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& sc
 // frame cache: a few frames of the profile's size hold what a playback
 // finds again, where the platform's default would let a long playback fill
 // a gigabyte. Producers of several profiles in one process share the
-// cache, so the largest profile sets it.
+// cache, so the largest profile sets it. A profile of a size no picture can
+// have sets nothing: its pictures are refused, and its bound (a width of
+// 2^31 asks terabytes) would lift the one every other producer keeps.
 void BoundFrameCache(mlt_profile profile) {
-  if (profile == nullptr || profile->width <= 0 || profile->height <= 0) return;
+  if (profile == nullptr || strobane_host_common::FrameSizeProblem({profile->width, profile->height})) return;
   static std::atomic<uint64_t> largest{0};
   const uint64_t wanted =
       kCachedFrames * 4 * static_cast<uint64_t>(profile->width) * static_cast<uint64_t>(profile->height);
@@ -224,6 +226,9 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     const FrameSize size{*width > 0 ? *width : project.size.width, *height > 0 ? *height : project.size.height};
     if (const auto problem = strobane_host_common::FrameSizeProblem(size))
       throw strobane_host_common::Failure(*problem);
+    // A profile of a size no picture can have has no shape to keep.
+    if (const auto problem = strobane_host_common::FrameSizeProblem(project.size))
+      throw strobane_host_common::Failure("the profile's " + *problem);
     PictureKey key;
     key.recipe = order->recipe;
     key.recipe.format.size = size;
