@@ -9,7 +9,14 @@
 namespace strobane_cli {
 namespace {
 
-enum Scope : unsigned { kRender = 1, kStill = 2, kInfo = 4, kAll = 7, kSetup = 8 };
+enum Scope : unsigned {
+  kRender = 1,
+  kStill = 2,
+  kInfo = 4,
+  kSetup = 8,
+  kClip = 16,
+  kAll = kRender | kStill | kInfo | kClip
+};
 // The options that choose settings also serve the setup dialog.
 constexpr unsigned kSettingsScope = kAll | kSetup;
 enum class Arity { kValue, kFlag, kSwitch, kOptionalValue };
@@ -41,7 +48,7 @@ struct OptionSpec {
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 39> kOptions = {
+constexpr std::array<OptionSpec, 40> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
@@ -132,10 +139,10 @@ constexpr std::array<OptionSpec, 39> kOptions = {
          kRender, [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
         {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
          [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},
-        {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill,
+        {"overwrite", 'y', Arity::kFlag, "", "replace an existing output without asking", kRender | kStill | kClip,
          [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kYes; }},
-        {"no-overwrite", 'n', Arity::kFlag, "", "never replace an existing output (exit 1 instead)", kRender | kStill,
-         [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kNo; }},
+        {"no-overwrite", 'n', Arity::kFlag, "", "never replace an existing output (exit 1 instead)",
+         kRender | kStill | kClip, [](ParseState& s, std::string_view) { s.command.overwrite = Overwrite::kNo; }},
         {"progress", 0, Arity::kValue, "FILE|-",
          "machine-readable progress, key=value lines, to FILE or standard output", kRender,
          [](ParseState& s, std::string_view v) {
@@ -144,10 +151,13 @@ constexpr std::array<OptionSpec, 39> kOptions = {
          }},
         {"dialog", 0, Arity::kFlag, "", "open the setup dialog in a window first; Cancel renders nothing", kRender,
          [](ParseState& s, std::string_view) { s.command.dialog = true; }},
-        {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill,
+        {"quiet", 'q', Arity::kFlag, "", "no progress bar or summary", kRender | kStill | kClip,
          [](ParseState& s, std::string_view) { s.quiet = true; }},
         {"verbose", 'v', Arity::kFlag, "", "a line for each stage and the summary, also off a terminal",
-         kRender | kStill, [](ParseState& s, std::string_view) { s.verbose = true; }},
+         kRender | kStill | kClip, [](ParseState& s, std::string_view) { s.verbose = true; }},
+        {"profile", 0, Arity::kValue, "NAME",
+         "the MLT profile the clip is for, e.g. atsc_1080p_24 (default: MLT's for --size, --rate and the aspect)",
+         kClip, [](ParseState& s, std::string_view v) { s.command.mltProfile = std::string(v); }},
         {"module", 0, Arity::kValue, "PATH", "the module to load (default: libstrobane.so beside strobane)",
          kSettingsScope, [](ParseState& s, std::string_view v) { s.command.modulePath = std::string(v); }},
         {"help", 'h', Arity::kFlag, "", "show this help", kSettingsScope, [](ParseState&, std::string_view) {}},
@@ -163,7 +173,7 @@ struct SubcommandSpec {
   size_t positionals;
 };
 
-constexpr std::array<SubcommandSpec, 4> kSubcommands = {{
+constexpr std::array<SubcommandSpec, 5> kSubcommands = {{
     {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] (OUT | --null[=convert])",
      "Render the 11-second leader, picture and sound, to OUT:\n"
      "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
@@ -184,6 +194,11 @@ constexpr std::array<SubcommandSpec, 4> kSubcommands = {{
      "Open the setup dialog in a window over the settings in effect; OK writes\n"
      "them to FILE as a 24-byte record, Cancel writes nothing (exit code 3).",
      0},
+    {"clip", CommandKind::kClip, kClip, "strobane clip [OPTIONS] OUT.mlt",
+     "Write the leader with the settings in effect as an MLT XML clip (a profile\n"
+     "and a tractor playing the producer strobane, picture and sound) for an\n"
+     "MLT profile, to add to an editor's project of that profile.",
+     1},
 }};
 
 constexpr std::string_view kMainHelp =
@@ -195,6 +210,7 @@ constexpr std::string_view kMainHelp =
     "  still OUT.png    render one frame\n"
     "  info             show the clip's description and the settings in effect\n"
     "  setup            edit the settings in the setup dialog and save them\n"
+    "  clip OUT.mlt     write the leader as an MLT XML clip for editors\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this help\n"
@@ -352,7 +368,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   Command help;
   help.kind = CommandKind::kHelp;
   help.helpText = std::string(kMainHelp);
-  if (args.empty()) throw UsageError("no command given (render, still, info or setup)");
+  if (args.empty()) throw UsageError("no command given (render, still, info, setup or clip)");
   const std::string& first = args.front();
   if (first == "--help" || first == "-h" || first == "help") {
     if (first == "help" && args.size() > 1) {
@@ -370,7 +386,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   for (const SubcommandSpec& sub : kSubcommands)
     if (sub.name == first) return ParseSubcommand(sub, {args.begin() + 1, args.end()});
   if (first.starts_with("-")) throw UsageError("unknown option '" + first + "' (a command comes first)");
-  throw UsageError("unknown command '" + first + "' (render, still, info or setup)");
+  throw UsageError("unknown command '" + first + "' (render, still, info, setup or clip)");
 }
 
 }  // namespace strobane_cli

@@ -20,7 +20,7 @@ struct SettingsChoice {
   std::optional<bool> cueBlipOnOut, cueBlipOn2, cueBlipAtAllSeconds;
 };
 
-enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup };
+enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup, kClip };
 
 // --null: frames drawn and thrown away; --null=convert: converted as well.
 enum class NullOutput { kNone, kDraw, kConvert };
@@ -53,6 +53,7 @@ struct Command {
   int64_t startNumber = 0;                // of a PNG sequence's first file
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
+  std::string mltProfile;  // clip: the MLT profile named, or empty
 };
 
 // argv without the program name. Throws UsageError.

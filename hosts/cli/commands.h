@@ -9,5 +9,6 @@ int RunRender(const Command& command);
 int RunStill(const Command& command);
 int RunInfo(const Command& command);
 int RunSetup(const Command& command);
+int RunClip(const Command& command);
 
 }  // namespace strobane_cli

@@ -27,6 +27,7 @@ int Run(const Command& command) {
     case CommandKind::kStill: return RunStill(command);
     case CommandKind::kInfo: return RunInfo(command);
     case CommandKind::kSetup: return RunSetup(command);
+    case CommandKind::kClip: return RunClip(command);
   }
   return kExitFailure;
 }
@@ -37,6 +38,7 @@ const char* SubcommandName(CommandKind kind) {
     case CommandKind::kStill: return "still";
     case CommandKind::kInfo: return "info";
     case CommandKind::kSetup: return "setup";
+    case CommandKind::kClip: return "clip";
     case CommandKind::kHelp:
     case CommandKind::kVersion: break;
   }

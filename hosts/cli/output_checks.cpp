@@ -17,6 +17,7 @@ void CheckOutputPaths(const Command& command) {
   }
   if (command.kind == CommandKind::kStill && !command.output.empty())
     CheckOutputPath(command.output, true, "PNG picture");
+  if (command.kind == CommandKind::kClip) CheckOutputPath(command.output, true, "MLT XML clip");
   if (command.settings.saveTo) CheckOutputPath(*command.settings.saveTo, true, "settings record");
   if (command.progressTo && *command.progressTo != "-") CheckOutputPath(*command.progressTo, true, "progress report");
 }
