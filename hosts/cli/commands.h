@@ -9,5 +9,7 @@ int RunRender(const Command& command);
 int RunStill(const Command& command);
 int RunInfo(const Command& command);
 int RunSetup(const Command& command);
+int RunHead(const Command& command);
+int RunTail(const Command& command);
 
 }  // namespace strobane_cli

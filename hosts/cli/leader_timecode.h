@@ -18,6 +18,7 @@ namespace strobane_cli {
 
 struct TimecodeChoice {
   std::optional<std::string> start;  // --timecode HH:MM:SS:FF (";" before FF: drop-frame)
+  std::optional<std::string> after;  // --ffoa: the label of the frame after the clip
   bool nonDropFrame = false;         // --non-drop-frame
 };
 

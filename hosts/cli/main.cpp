@@ -27,6 +27,8 @@ int Run(const Command& command) {
     case CommandKind::kStill: return RunStill(command);
     case CommandKind::kInfo: return RunInfo(command);
     case CommandKind::kSetup: return RunSetup(command);
+    case CommandKind::kHead: return RunHead(command);
+    case CommandKind::kTail: return RunTail(command);
   }
   return kExitFailure;
 }
@@ -37,6 +39,8 @@ const char* SubcommandName(CommandKind kind) {
     case CommandKind::kStill: return "still";
     case CommandKind::kInfo: return "info";
     case CommandKind::kSetup: return "setup";
+    case CommandKind::kHead: return "head";
+    case CommandKind::kTail: return "tail";
     case CommandKind::kHelp:
     case CommandKind::kVersion: break;
   }
