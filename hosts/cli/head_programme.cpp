@@ -16,6 +16,10 @@ HeadProgramme::HeadProgramme(std::vector<Segment> segments, SegmentPictures pict
   const LeaderTiming& timing = leader_->timing();
   sampleRate_ = timing.fileSampleRate;
   cut_ = OneFramePopCut(timing);
+  if (std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.kind == SegmentKind::kBars; })) {
+    toneSecond_.resize(static_cast<size_t>(sampleRate_));
+    for (int i = 0; i < sampleRate_; ++i) toneSecond_[i] = ToneSample(i, kPopHertz, sampleRate_);
+  }
 }
 
 int64_t HeadProgramme::SampleAt(int64_t frame) const {
@@ -56,7 +60,7 @@ void HeadProgramme::FillSegmentSound(const Segment& segment, int64_t from, size_
   const int64_t offset = from - start;
   switch (segment.kind) {
     case SegmentKind::kBars:
-      for (size_t i = 0; i < count; ++i) out[i] = ToneSample(offset + static_cast<int64_t>(i), kPopHertz, sampleRate_);
+      for (size_t i = 0; i < count; ++i) out[i] = toneSecond_[(offset + static_cast<int64_t>(i)) % sampleRate_];
       return;
     case SegmentKind::kPop: {
       const int64_t length = SampleAt(segment.firstFrame + 1) - start;

@@ -50,6 +50,8 @@ class HeadProgramme {
   int64_t frameCount_ = 0;
   int sampleRate_ = 48000;
   PopCut cut_;  // the leader's blips cut to one frame
+  // One second of the tone: a whole number of its cycles, so it repeats.
+  std::vector<float> toneSecond_;
 };
 
 }  // namespace strobane_cli
