@@ -282,7 +282,7 @@ const OptionSpec* FindLong(std::string_view name, unsigned scope) {
     if ((option.name == name || (!option.alias.empty() && option.alias == name)) && option.scope & scope)
       return &option;
   for (const OptionSpec& option : kOptions)
-    if (option.name == name && option.name == "version") return &option;
+    if (option.name == name && option.scope == 0) return &option;
   return nullptr;
 }
 
