@@ -214,6 +214,27 @@ TEST(HeadInput, RefusedWithNothingWritten) {
   }
 }
 
+// AAC overshoots what it is given; at the reference level the default 5.1
+// head's true peak, as FFmpeg's loudness meter reads it, stays below 0 dBTP.
+TEST(HeadSound, Mp4TruePeakBelowZero) {
+  ScratchFolder folder("head-true-peak");
+  const std::string out = folder.File("head.mp4");
+  ASSERT_EQ(RunStrobane({"head", out, "--size", "64x36", "--channels", "6"}).exitCode, 0);
+  const std::string log = folder.File("meter.txt");
+  ASSERT_EQ(
+      std::system(("ffmpeg -nostdin -v info -i '" + out + "' -af ebur128=peak=true -f null - 2>'" + log + "'").c_str()),
+      0);
+  std::ifstream file(log);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const size_t section = text.rfind("True peak:");
+  ASSERT_NE(section, std::string::npos) << text;
+  const size_t at = text.find("Peak:", section + 10);
+  ASSERT_NE(at, std::string::npos) << text;
+  const double truePeak = std::stod(text.substr(at + 5));
+  EXPECT_LT(truePeak, 0.0) << "dBTP";
+  EXPECT_GT(truePeak, -20.0) << "the tone is there, at about the reference level";
+}
+
 // The tail: black, and a one-frame pop exactly 2 s after its first frame.
 TEST(Tail, PopTwoSecondsInOneFrameLong) {
   ScratchFolder folder("tail");
