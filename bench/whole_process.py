@@ -31,6 +31,15 @@ def strobane_cases(label, binary, scratch, uhd, new):
         (f"{label} .mov, 1 thread", [binary] + s + [os.path.join(scratch, label + "-1.mov"), "-j1"]),
         (f"{label} .wav", [binary] + ["render", "-q", os.path.join(scratch, label + ".wav")]),
     ]
+    if new:
+        # The default two-minute head at 24 fps, the leader alone at that
+        # rate, and a copy of the finished head: writing its bytes is a floor.
+        head = os.path.join(scratch, label + "-head.mov")
+        cases += [
+            (f"{label} head 1080p24 .mov, 2 min", [binary, "head", "-q", head]),
+            (f"{label} leader 1080p24 .mov", [binary, "render", "-q", os.path.join(scratch, label + "-24.mov")]),
+            (f"{label} cp of the head", ["sh", "-c", f"cp '{head}' '{head}.copy'"]),
+        ]
     if uhd and new:
         cases.append((f"{label} null 2160p, 1 thread", [binary] + s + ["--null", "-j1", "--size", "uhd"]))
         cases.append((f"{label} .mov 2160p, all threads", [binary] + s + ["--size", "uhd", os.path.join(scratch, label + "-uhd.mov")]))
@@ -129,6 +138,13 @@ def main():
              ("strobane null 2160p, 1 thread", "MLT count 2160p -> null, 1 thread")]
     if args.baseline:
         pairs += [(n.replace("baseline", "strobane"), n) for n, _ in cases if n.startswith("baseline")]
+    head, leader, copy = ("strobane head 1080p24 .mov, 2 min", "strobane leader 1080p24 .mov",
+                          "strobane cp of the head")
+    if head in results:
+        # The head's goal: at most 1.5 x the leader alone plus one copy of its bytes.
+        ratios = [h / (1.5 * l + c) for h, l, c in zip(walls(head), walls(leader), walls(copy))]
+        print(f"\nhead / (1.5 x leader + cp): {statistics.median(ratios):.3f} "
+              f"(min {min(ratios):.3f}, max {max(ratios):.3f}; at most 1 meets the goal)")
     print("\nsame-round ratios (median of the rounds' A/B, then min and max)")
     for a, b in pairs:
         if a in results and b in results:

@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "cli/bars_source.h"
 #include "cli/cli_error.h"
+#include "cli/pop_shape.h"
 #include "cli/value_parsers.h"
 
 namespace strobane_cli {
@@ -15,8 +17,13 @@ enum Scope : unsigned {
   kInfo = 4,
   kSetup = 8,
   kClip = 16,
+  kHead = 32,
+  kTail = 64,
   kAll = kRender | kStill | kInfo | kClip
 };
+// head and tail take render's options and their own.
+constexpr unsigned kHeadScope = kRender | kHead;
+constexpr unsigned kTailScope = kRender | kTail;
 // The options that choose settings also serve the setup dialog.
 constexpr unsigned kSettingsScope = kAll | kSetup;
 enum class Arity { kValue, kFlag, kSwitch, kOptionalValue };
@@ -42,13 +49,18 @@ struct OptionSpec {
   std::string_view alias = {};  // a second long name
 };
 
+void SetSlateField(SlateFields& fields, std::string_view key, std::string_view value) {
+  CheckFieldText(key, value);
+  FieldNamed(fields, key) = std::string(value);
+}
+
 [[noreturn]] void RefuseAspect(ParseState&, std::string_view) {
   throw UsageError(
       "--aspect is not an option: give the pixel aspect with --pixel-aspect (--sar) N:D or the picture's with "
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 40> kOptions = {
+constexpr std::array<OptionSpec, 53> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
@@ -69,8 +81,41 @@ constexpr std::array<OptionSpec, 40> kOptions = {
          [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
         {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
          [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
-        {"level", 0, Arity::kValue, "DBFS", "the blip's peak, -100 to 0 dBFS (default 0, full scale)", kRender | kInfo,
-         [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }},
+        {"reference-level", 0, Arity::kValue, "DBFS",
+         "peak of tone and pops, -100 to 0 dBFS (default -20; -18 for EBU R68; 0 the module's full scale)",
+         kRender | kInfo, [](ParseState& s, std::string_view v) { s.command.sound.peakDbfs = ParseLevel(v); }, "level"},
+        {"pop-frames", 0, Arity::kValue, "N",
+         "1: each blip cut to one frame, with 5 ms ramps inside it (default 0: the module's 50 ms blip)", kRender,
+         [](ParseState& s, std::string_view v) { s.command.popFrames = ParsePopFrames(v); }},
+        {"ffoa", 0, Arity::kValue, "HH:MM:SS:FF",
+         "the timecode of the frame after the leader or head, the programme's first (default 01:00:00:00)",
+         kRender | kInfo, [](ParseState& s, std::string_view v) { s.command.timecode.after = std::string(v); }},
+        {"layout", 0, Arity::kValue, "LIST",
+         "segments and their lengths in seconds or NNf frames: bars, black, slate, leader, pop (default "
+         "bars:60,black:10,slate:10,black:29,leader; tail: black:2,pop,black:3)",
+         kHead | kTail, [](ParseState& s, std::string_view v) { s.command.layout = std::string(v); }},
+        {"lfoa", 0, Arity::kValue, "HH:MM:SS:FF", "the tail's first timecode, the frame after the programme's last",
+         kTail, [](ParseState& s, std::string_view v) { s.command.timecode.start = std::string(v); }},
+        {"bars", 0, Arity::kValue, "NAME",
+         "smptehdbars, smptebars, pal75bars or pal100bars (default: HD bars from 720 lines, PAL bars at 576, "
+         "SMPTE bars below)",
+         kHead, [](ParseState& s, std::string_view v) { s.command.bars = ParseBarsKind(v); }},
+        {"title", 0, Arity::kValue, "TEXT", "the slate's title", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "title", v); }},
+        {"programme-id", 0, Arity::kValue, "TEXT", "the slate's programme ID", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "programme-id", v); }},
+        {"episode", 0, Arity::kValue, "TEXT", "the slate's episode", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "episode", v); }},
+        {"version", 0, Arity::kValue, "TEXT", "the slate's version (of the programme)", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "version", v); }},
+        {"client", 0, Arity::kValue, "TEXT", "the slate's client", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "client", v); }},
+        {"date", 0, Arity::kValue, "TEXT", "the slate's date (default today, YYYY-MM-DD)", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "date", v); }},
+        {"duration", 0, Arity::kValue, "TEXT", "the slate's duration (TRT)", kHead,
+         [](ParseState& s, std::string_view v) { SetSlateField(s.command.slate, "duration", v); }},
+        {"slate-file", 0, Arity::kValue, "FILE", "the slate's fields as 'key: value' lines (options win)", kHead,
+         [](ParseState& s, std::string_view v) { s.command.slateFile = std::string(v); }},
         {"timecode", 0, Arity::kValue, "HH:MM:SS:FF",
          "the first frame's timecode (';' before FF: drop-frame); default: 01:00:00:00 after the leader",
          kRender | kInfo, [](ParseState& s, std::string_view v) { s.command.timecode.start = std::string(v); }},
@@ -167,13 +212,13 @@ constexpr std::array<OptionSpec, 40> kOptions = {
 struct SubcommandSpec {
   std::string_view name;
   CommandKind kind;
-  Scope scope;
+  unsigned scope;
   std::string_view synopsis;
   std::string_view summary;
   size_t positionals;
 };
 
-constexpr std::array<SubcommandSpec, 5> kSubcommands = {{
+constexpr std::array<SubcommandSpec, 7> kSubcommands = {{
     {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] (OUT | --null[=convert])",
      "Render the 11-second leader, picture and sound, to OUT:\n"
      "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
@@ -188,6 +233,15 @@ constexpr std::array<SubcommandSpec, 5> kSubcommands = {{
      1},
     {"still", CommandKind::kStill, kStill, "strobane still [OPTIONS] OUT.png (--time SECONDS | --frame N)",
      "Render one frame of the leader to a PNG file.", 1},
+    {"head", CommandKind::kHead, kHeadScope, "strobane head [OPTIONS] OUT",
+     "Render a programme's head to OUT (any render output), ending at --ffoa:\n"
+     "bars and 1 kHz tone, black, a slate with the programme's details and the\n"
+     "leader, as --layout lists them (default bars:60,black:10,slate:10,black:29,leader).",
+     1},
+    {"tail", CommandKind::kTail, kTailScope, "strobane tail [OPTIONS] OUT",
+     "Render a programme's tail to OUT, from --lfoa: black with a one-frame pop\n"
+     "2 s after its first frame (--layout, default black:2,pop,black:3).",
+     1},
     {"info", CommandKind::kInfo, kInfo, "strobane info [OPTIONS]",
      "Show what the module describes to a host and the settings in effect.", 0},
     {"setup", CommandKind::kSetup, kSetup, "strobane setup [OPTIONS] --save-settings FILE",
@@ -207,6 +261,8 @@ constexpr std::string_view kMainHelp =
     "\n"
     "Commands:\n"
     "  render OUT       render the leader to a movie, sound file, PNG sequence or Y4M stream\n"
+    "  head OUT         render a programme's head: bars and tone, black, slate, leader\n"
+    "  tail OUT         render a programme's tail: black and a pop\n"
     "  still OUT.png    render one frame\n"
     "  info             show the clip's description and the settings in effect\n"
     "  setup            edit the settings in the setup dialog and save them\n"
@@ -239,10 +295,12 @@ std::string HelpFor(const SubcommandSpec& sub) {
 }
 
 const OptionSpec* FindLong(std::string_view name, unsigned scope) {
+  // The command's own first: head's --version is the slate's.
   for (const OptionSpec& option : kOptions)
-    if ((option.name == name || (!option.alias.empty() && option.alias == name)) &&
-        (option.scope & scope || option.name == "version"))
+    if ((option.name == name || (!option.alias.empty() && option.alias == name)) && option.scope & scope)
       return &option;
+  for (const OptionSpec& option : kOptions)
+    if (option.name == name && option.scope == 0) return &option;
   return nullptr;
 }
 
@@ -295,7 +353,7 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
       state.command.helpText = HelpFor(sub);
       return state.command;
     }
-    if (option->name == "version") {
+    if (option->name == "version" && option->scope == 0) {
       state.command.kind = CommandKind::kVersion;
       return state.command;
     }
@@ -368,7 +426,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   Command help;
   help.kind = CommandKind::kHelp;
   help.helpText = std::string(kMainHelp);
-  if (args.empty()) throw UsageError("no command given (render, still, info, setup or clip)");
+  if (args.empty()) throw UsageError("no command given (render, head, tail, still, info, setup or clip)");
   const std::string& first = args.front();
   if (first == "--help" || first == "-h" || first == "help") {
     if (first == "help" && args.size() > 1) {
@@ -386,7 +444,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   for (const SubcommandSpec& sub : kSubcommands)
     if (sub.name == first) return ParseSubcommand(sub, {args.begin() + 1, args.end()});
   if (first.starts_with("-")) throw UsageError("unknown option '" + first + "' (a command comes first)");
-  throw UsageError("unknown command '" + first + "' (render, still, info, setup or clip)");
+  throw UsageError("unknown command '" + first + "' (render, head, tail, still, info, setup or clip)");
 }
 
 }  // namespace strobane_cli

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/bars_source.h"
 #include "cli/hosting_names.h"
 #include "cli/leader_timecode.h"
+#include "cli/slate_fields.h"
 #include "cli/sound_shape.h"
 
 namespace strobane_cli {
@@ -20,7 +22,7 @@ struct SettingsChoice {
   std::optional<bool> cueBlipOnOut, cueBlipOn2, cueBlipAtAllSeconds;
 };
 
-enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup, kClip };
+enum class CommandKind { kHelp, kVersion, kRender, kStill, kInfo, kSetup, kClip, kHead, kTail };
 
 // --null: frames drawn and thrown away; --null=convert: converted as well.
 enum class NullOutput { kNone, kDraw, kConvert };
@@ -43,7 +45,8 @@ struct Command {
   bool reuseRepeats = true;              // a frame like the one before reuses its picture
   uint64_t memory = 0;                   // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
-  SoundShape sound;                      // channels and the blip's peak level
+  SoundShape sound;                      // channels and the reference level of tone and pops
+  int popFrames = 0;                     // render: 1 cuts each blip to one frame; 0 leaves the module's
   TimecodeChoice timecode;
   bool quiet = false;
   bool verbose = false;
@@ -54,6 +57,11 @@ struct Command {
   std::optional<ExactTime> stillTime;
   std::optional<int64_t> stillFrame;
   std::string mltProfile;  // clip: the MLT profile named, or empty
+  // head and tail: the segments, the bars' source and the slate's fields.
+  std::optional<std::string> layout;
+  BarsKind bars = BarsKind::kAuto;
+  SlateFields slate;
+  std::optional<std::string> slateFile;
 };
 
 // argv without the program name. Throws UsageError.

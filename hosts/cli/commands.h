@@ -10,5 +10,7 @@ int RunStill(const Command& command);
 int RunInfo(const Command& command);
 int RunSetup(const Command& command);
 int RunClip(const Command& command);
+int RunHead(const Command& command);
+int RunTail(const Command& command);
 
 }  // namespace strobane_cli

@@ -47,24 +47,25 @@ LeaderTimecode::LeaderTimecode(const FrameRate& rate, int64_t frameCount, const 
   const int fps = static_cast<int>((int64_t{rate.timeScale} + rate.sampleSize / 2) / rate.sampleSize);
   // Drop-frame counting exists for N × 30000/1001 only.
   const bool dropFrameRate = NominalRateOf(rate).has_value() && fps % 30 == 0;
+  if (choice.start && choice.after)
+    throw UsageError("give the first frame's timecode (--timecode) or the one after the clip (--ffoa), not both");
   std::optional<Fields> given;
-  if (choice.start) given = ParseLabel(*choice.start);
+  const std::optional<std::string>& text = choice.start ? choice.start : choice.after;
+  if (text) given = ParseLabel(*text);
   if (given && given->dropSeparator && choice.nonDropFrame)
-    throw UsageError("timecode '" + *choice.start + "' is drop-frame (';'), but --non-drop-frame was given");
+    throw UsageError("timecode '" + *text + "' is drop-frame (';'), but --non-drop-frame was given");
   if (given && given->dropSeparator && !dropFrameRate)
-    throw UsageError("timecode '" + *choice.start +
-                     "': drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps");
+    throw UsageError("timecode '" + *text + "': drop-frame (';') is counted only at 29.97, 59.94 and 119.88 fps");
   dropFrame_ = dropFrameRate && !choice.nonDropFrame;
   const int flags = AV_TIMECODE_FLAG_24HOURSMAX | (dropFrame_ ? AV_TIMECODE_FLAG_DROPFRAME : 0);
 
   Fields start = given.value_or(Fields{1, 0, 0, 0, dropFrame_});
   if (start.hours > 23 || start.minutes > 59 || start.seconds > 59 || start.frames >= fps)
-    throw UsageError("bad timecode '" + *choice.start +
-                     "': hours 00 to 23, minutes and seconds 00 to 59, frames 00 to " + std::to_string(fps - 1) +
-                     " at " + std::to_string(fps) + " frames a second");
+    throw UsageError("bad timecode '" + *text + "': hours 00 to 23, minutes and seconds 00 to 59, frames 00 to " +
+                     std::to_string(fps - 1) + " at " + std::to_string(fps) + " frames a second");
   const int dropped = fps / 15;  // labels skipped at the start of most minutes
   if (dropFrame_ && start.minutes % 10 != 0 && start.seconds == 0 && start.frames < dropped)
-    throw UsageError("timecode '" + *choice.start + "' does not exist in drop-frame counting: frames 00 to " +
+    throw UsageError("timecode '" + *text + "' does not exist in drop-frame counting: frames 00 to " +
                      (dropped - 1 < 10 ? "0" : "") + std::to_string(dropped - 1) +
                      " are skipped at the start of each minute not divisible by 10");
   AVTimecode label{};
@@ -73,7 +74,10 @@ LeaderTimecode::LeaderTimecode(const FrameRate& rate, int64_t frameCount, const 
     throw UsageError("no timecode at " + std::to_string(fps) + " frames a second");
   int64_t first = label.start;
   // By default the leader ends where 01:00:00:00 begins.
-  if (!given) first -= frameCount;
+  if (!choice.start) first -= frameCount;
+  if (choice.after && first < 0)
+    throw UsageError("--ffoa " + *text + " is too early: the " + std::to_string(frameCount) +
+                     " frames before it would start before 00:00:00:00");
   constexpr int64_t kDay = 24 * 3600;
   const int64_t framesADay = dropFrame_ ? kDay * fps - 24 * 6 * 9 * dropped : kDay * fps;
   first = (first % framesADay + framesADay) % framesADay;

@@ -19,6 +19,7 @@ namespace strobane_cli {
 struct TimecodeChoice {
   std::optional<std::string> start;  // --timecode HH:MM:SS:FF (";" before FF: drop-frame)
   bool nonDropFrame = false;         // --non-drop-frame
+  std::optional<std::string> after;  // --ffoa: the label of the frame after the clip
 };
 
 class LeaderTimecode {

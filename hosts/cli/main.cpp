@@ -28,6 +28,8 @@ int Run(const Command& command) {
     case CommandKind::kInfo: return RunInfo(command);
     case CommandKind::kSetup: return RunSetup(command);
     case CommandKind::kClip: return RunClip(command);
+    case CommandKind::kHead: return RunHead(command);
+    case CommandKind::kTail: return RunTail(command);
   }
   return kExitFailure;
 }
@@ -39,6 +41,8 @@ const char* SubcommandName(CommandKind kind) {
     case CommandKind::kInfo: return "info";
     case CommandKind::kSetup: return "setup";
     case CommandKind::kClip: return "clip";
+    case CommandKind::kHead: return "head";
+    case CommandKind::kTail: return "tail";
     case CommandKind::kHelp:
     case CommandKind::kVersion: break;
   }

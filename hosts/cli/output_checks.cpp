@@ -8,7 +8,9 @@
 namespace strobane_cli {
 
 void CheckOutputPaths(const Command& command) {
-  if (command.kind == CommandKind::kRender && command.nullOutput == NullOutput::kNone) {
+  const bool renders =
+      command.kind == CommandKind::kRender || command.kind == CommandKind::kHead || command.kind == CommandKind::kTail;
+  if (renders && command.nullOutput == NullOutput::kNone) {
     const OutputTarget target = ClassifyOutput(command.output, command.raw);
     if (target.kind == OutputKind::kPngSequence)
       CheckSequenceFiles(target.pattern);

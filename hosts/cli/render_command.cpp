@@ -21,6 +21,7 @@
 #include "cli/output_target.h"
 #include "cli/overwrite_check.h"
 #include "cli/png_sequence_writer.h"
+#include "cli/pop_shape.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
@@ -43,14 +44,18 @@ constexpr uint32_t kAudioBlock = 4800;
 // Asks the module for sound in blocks and passes it on, up to a sample.
 class SoundFeed {
  public:
-  SoundFeed(const ClipSession& session, MediaWriter& writer)
-      : session_(session), writer_(writer), block_(kAudioBlock) {}
+  SoundFeed(const ClipSession& session, MediaWriter& writer, int popFrames)
+      : session_(session),
+        writer_(writer),
+        block_(kAudioBlock),
+        cut_(popFrames == 1 ? OneFramePopCut(session.timing()) : PopCut{}) {}
 
   void Until(int64_t end) {
     end = std::min(end, session_.description().audioDuration);
     while (position_ < end) {
       const auto count = static_cast<uint32_t>(std::min<int64_t>(kAudioBlock, end - position_));
       session_.RequestAudio(position_, count, block_.data());
+      CutBlipsToPop(block_.data(), count, position_, cut_);
       writer_.WriteSound(block_.data(), count);
       position_ += count;
     }
@@ -62,6 +67,7 @@ class SoundFeed {
   MediaWriter& writer_;
   std::vector<float> block_;
   int64_t position_ = 0;
+  PopCut cut_;
 };
 
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
@@ -177,7 +183,7 @@ int RunRender(const Command& command) {
   const bool pictures = writer->wantsPictures();
   const bool sound = writer->wantsSound();
   progress.SetTotal(pictures ? description.frameCount : description.audioDuration, pictures ? "frames" : "samples");
-  SoundFeed feed(session, *writer);
+  SoundFeed feed(session, *writer, command.popFrames);
   const FrameRate& rate = format.rate;
   const auto point = [&](int64_t frames, int64_t samples) {
     ProgressPoint p;

@@ -13,10 +13,12 @@ extern "C" {
 namespace strobane_cli {
 
 constexpr int kMaxChannels = 8;
+// A delivery's line-up level, where tone and pops peak by default.
+constexpr double kReferenceLevel = -20.0;
 
 struct SoundShape {
   int channels = 1;
-  double peakDbfs = 0.0;  // at most 0: a gain never above 1, so nothing clips
+  double peakDbfs = kReferenceLevel;  // at most 0: a gain never above 1, so nothing clips
   double gain() const;
 };
 

@@ -264,5 +264,21 @@ TEST(ProgressLine, FramesRateAndTimeLeft) {
   EXPECT_EQ(ProgressLine(200, 200, "frames", 4.0).substr(0, 35), "100% [############################]");
 }
 
+// --version shows the version, except for 'head', whose slate has a version field.
+TEST(HeadOptions, VersionIsTheSlatesOnlyForHead) {
+  EXPECT_EQ(Parse({"render", "--version"}).kind, CommandKind::kVersion);
+  EXPECT_EQ(Parse({"still", "--version"}).kind, CommandKind::kVersion);
+  const Command head = Parse({"head", "h.mov", "--version", "textless v2", "--title", "T"});
+  EXPECT_EQ(head.kind, CommandKind::kHead);
+  EXPECT_EQ(head.slate.version, "textless v2");
+  EXPECT_EQ(head.slate.title, "T");
+  const Command render = Parse({"render", "a.mov", "--ffoa", "10:00:00:00", "--level", "-18"});
+  EXPECT_EQ(render.timecode.after, "10:00:00:00");
+  EXPECT_EQ(render.sound.peakDbfs, -18.0);
+  EXPECT_EQ(Parse({"render", "a.mov"}).sound.peakDbfs, -20.0) << "the reference level by default";
+  EXPECT_THROW(Parse({"render", "a.mov", "--title", "T"}), UsageError) << "slate fields are the head's";
+  EXPECT_THROW(Parse({"tail", "t.mov", "--title", "T"}), UsageError);
+}
+
 }  // namespace
 }  // namespace strobane_cli

@@ -80,7 +80,8 @@ TEST_P(RenderFormat, CodecsAspectPixelAndSound) {
     EXPECT_EQ(media.audio.sampleRate, 48000);
     EXPECT_EQ(media.audio.startSeconds, 0.0) << "sound starts with the first picture";
     // The blip starts with the picture of the numeral 2, at 9 s.
-    const int64_t onset = FirstAbove(media.audio.samples, c.blipSlack ? 0.05f : 0.0f);
+    // Lossy: where it passes a twentieth of its -20 dBFS peak.
+    const int64_t onset = FirstAbove(media.audio.samples, c.blipSlack ? 0.005f : 0.0f);
     EXPECT_NEAR(static_cast<double>(onset), 432001.0, static_cast<double>(c.blipSlack) + (c.blipSlack ? 40 : 0));
     // Lossy sound ends on a whole codec frame: up to one frame (1024) more.
     EXPECT_GE(media.audio.samples.size(), 528000u);

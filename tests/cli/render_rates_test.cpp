@@ -73,7 +73,9 @@ TEST_P(RenderAtRate, FramesDurationPicturesAndBlip) {
   EXPECT_EQ(FirstAbove(media.audio.samples, 0.0f), c.blipStart + 1);
   EXPECT_EQ(LastAbove(media.audio.samples, 0.0f), c.blipStart + c.blipLength - 1);
   const int64_t middle = c.blipStart + c.blipLength / 2;
-  EXPECT_NEAR(media.audio.samples[middle], std::sin((middle - c.blipStart) * 2 * M_PI * c.blipHz / c.sampleRate), 1e-5);
+  // At the reference level, -20 dBFS: a tenth of full scale.
+  EXPECT_NEAR(media.audio.samples[middle], 0.1 * std::sin((middle - c.blipStart) * 2 * M_PI * c.blipHz / c.sampleRate),
+              1e-6);
 
   if (c.realTime) return;
   // Timecode seconds: the 2 starts on a frame, the blip on that frame's

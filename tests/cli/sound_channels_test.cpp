@@ -65,10 +65,20 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SoundChannels,
                            return name + (info.param.peakDb == 0 ? "_full_scale" : "");
                          });
 
+// The default is the reference level; --level 0 asks for the module's own.
+TEST(SoundLevel, DefaultIsTheReferenceLevel) {
+  ScratchFolder folder("level-default");
+  const std::string out = folder.File("a.wav");
+  ASSERT_EQ(RunStrobane({"render", out}).exitCode, 0);
+  const Media media = ReadMedia(out);
+  ASSERT_EQ(media.audio.channelPeaks.size(), 1u);
+  EXPECT_NEAR(20 * std::log10(media.audio.channelPeaks[0]), -20.0, 0.01);
+}
+
 TEST(SoundLevel, FullScaleIsTheModulesOwnPeakUnclipped) {
   ScratchFolder folder("level-full");
   const std::string out = folder.File("a.wav");
-  ASSERT_EQ(RunStrobane({"render", out}).exitCode, 0);
+  ASSERT_EQ(RunStrobane({"render", out, "--level", "0"}).exitCode, 0);
   const Media media = ReadMedia(out);
   ASSERT_EQ(media.audio.channelPeaks.size(), 1u);
   // The sine's troughs reach -1 exactly; its crests stop one 24-bit step short.
