@@ -66,7 +66,7 @@ def distinct_raw(binary, scratch, size, name):
 
 def floor_case(label, raw, size, encoder, scratch):
     return (label, ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "rawvideo", "-pix_fmt", "yuv422p10le", "-s", size,
-                    "-r", "30", "-i", raw, "-c:v", encoder, "-profile:v", "hq", "-threads", "0",
+                    "-r", "30", "-i", raw, "-c:v", encoder, "-profile:v", "3", "-threads", "0",
                     os.path.join(scratch, "floor-" + encoder + ".mov")])
 
 
@@ -90,7 +90,7 @@ def peer_cases(scratch, uhd, floor):
                        "pix_fmt=yuv422p10le", "acodec=pcm_s24le", f"real_time=-{CORES}", "terminate_on_pause=1"]))
         cases.append((f"FFmpeg lavfi countdown -> {encoder} .mov",
                        ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", hd, "-f", "lavfi", "-i",
-                        "sine=f=1000:d=11", "-c:v", encoder, "-profile:v", "hq", "-pix_fmt", "yuv422p10le",
+                        "sine=f=1000:d=11", "-c:v", encoder, "-profile:v", "3", "-pix_fmt", "yuv422p10le",
                         "-c:a", "pcm_s24le", os.path.join(scratch, f"ffmpeg-{encoder}.mov")]))
     if uhd:
         cases.append(("Cairo floor 2160p", [floor, "3840x2160"]))
