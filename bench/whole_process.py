@@ -46,7 +46,8 @@ def distinct_raw(binary, scratch, size, name):
     subprocess.run([binary, "render", "-q", "--rate", "30", "--size", size, "-y", mov], check=True)
     width, height = (3840, 2160) if size == "uhd" else (1920, 1080)
     frame = width * height * 4
-    raw = os.path.join(scratch, name + ".yuv")
+    # Outside the scratch folder, whose files each run removes before it.
+    raw = os.path.join(tempfile.mkdtemp(prefix="strobane-floor-"), name + ".yuv")
     decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-nostdin", "-i", mov, "-f", "rawvideo", "-pix_fmt",
                                 "yuv422p10le", "-"], stdout=subprocess.PIPE)
     previous, count = None, 0
