@@ -3,6 +3,7 @@ each its median wall time, range, peak memory and its ratio to the yardsticks
 taken round by round. Called by bench/whole-process."""
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -47,7 +48,7 @@ def distinct_raw(binary, scratch, size, name):
     width, height = (3840, 2160) if size == "uhd" else (1920, 1080)
     frame = width * height * 4
     # Outside the scratch folder, whose files each run removes before it.
-    raw = os.path.join(tempfile.mkdtemp(prefix="strobane-floor-"), name + ".yuv")
+    raw = os.path.join(tempfile.mkdtemp(prefix="strobane-floor-"), name + ".yuv")  # removed by main
     decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-nostdin", "-i", mov, "-f", "rawvideo", "-pix_fmt",
                                 "yuv422p10le", "-"], stdout=subprocess.PIPE)
     previous, count = None, 0
@@ -137,19 +138,26 @@ def main():
     cases += peer_cases(scratch, args.uhd, os.path.join(bin_dir, "drawing_floor"))
     # The encoder's floor: FFmpeg's prores on every core, encoding only the
     # leader's distinct frames, read raw (from the page cache once warm).
-    floors = {}
+    floors, raws = {}, []
     for size, suffix in [("hd", "")] + ([("uhd", " 2160p")] if args.uhd else []):
         raw, dims, count = distinct_raw(os.path.join(bin_dir, "strobane"), scratch, size, "distinct-" + size)
+        raws.append(raw)
         floors[suffix] = f"encoder floor{suffix} ({count} distinct frames)"
         cases.append(floor_case(floors[suffix], raw, dims, "prores", scratch))
     if args.quick:
         cases = [c for c in cases if c[0] != "baseline .mov, 1 thread"]
 
     results = {name: [] for name, _ in cases}
-    for round_index in range(args.rounds):
-        for name, argv in cases:
-            results[name].append(run(argv, scratch))
-        print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
+    try:
+        for round_index in range(args.rounds):
+            for name, argv in cases:
+                results[name].append(run(argv, scratch))
+            print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
+    finally:
+        # The raw frames are gigabytes at 2160p.
+        for path in raws:
+            shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
     load = open("/proc/loadavg").read().split()[:3]
 
     def walls(name):
