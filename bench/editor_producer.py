@@ -41,11 +41,39 @@ def melt(producer, threads):
         "-consumer", "null", f"real_time=-{threads}", "terminate_on_pause=1"]
 
 
+def profile_601(scratch):
+    """atsc_1080p_24 with MLT's colorspace set to 601, as a profile file."""
+    path = os.path.join(scratch, "hd_601_24")
+    with open(path, "w") as out:
+        out.write("description=HD 1080p 24 fps, 601 colours\nframe_rate_num=24\nframe_rate_den=1\nwidth=1920\n"
+                  "height=1080\nprogressive=1\nsample_aspect_num=1\nsample_aspect_den=1\n"
+                  "display_aspect_num=16\ndisplay_aspect_den=9\ncolorspace=601\n")
+    return path
+
+
+def melt_prores(profile, producer, out):
+    """melt to FFmpeg's fast ProRes encoder (422 HQ), every core."""
+    return ["melt", "-quiet", "-profile", profile] + producer + [
+        "-consumer", "avformat:" + out, "vcodec=prores", "vprofile=3", "pix_fmt=yuv422p10le", "an=1",
+        f"real_time=-{CORES}", "terminate_on_pause=1"]
+
+
 def run(argv, env):
     start = time.monotonic()
     subprocess.run(argv, env=env, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     return time.monotonic() - start
+
+
+def run_measured(argv, env):
+    """Wall seconds and peak resident MiB."""
+    start = time.monotonic()
+    child = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(" ".join(argv) + " failed")
+    return time.monotonic() - start, usage.ru_maxrss / 1024.0
 
 
 def main():
@@ -74,10 +102,21 @@ def main():
                  ("count", ["count", f"out={RUN * FRAMES - 1}"])]
     for name, producer in sustained:
         cases.append((f"{RUN} leaders, {name}", melt(producer, 1)))
+    # Exports: melt to ProRes at the HD profile (709) and at the same
+    # profile edited to 601, against count, with peak memory.
+    scratch = tempfile.mkdtemp(prefix="strobane-editor-export-")
+    p601 = profile_601(scratch)
+    exports = [("strobane, atsc_1080p_24 (709)", melt_prores("atsc_1080p_24", ["strobane:"], os.path.join(scratch, "s.mov"))),
+               ("strobane, 601 profile", melt_prores(p601, ["strobane:"], os.path.join(scratch, "s601.mov"))),
+               ("count, atsc_1080p_24 (709)", melt_prores("atsc_1080p_24", ["count", f"out={FRAMES - 1}"],
+                                                          os.path.join(scratch, "c.mov")))]
     walls = {name: [] for name, _ in cases}
+    export_runs = {name: [] for name, _ in exports}
     for _ in range(args.rounds):
         for name, argv in cases:
             walls[name].append(run(argv, env))
+        for name, argv in exports:
+            export_runs[name].append(run_measured(argv, env))
 
     print(f"melt, 1920x1080 at 24 fps, {FRAMES} frames to the null consumer; {args.rounds} rounds, {CORES} cores")
     print("start-up, melt and one frame (median s): " + ", ".join(
@@ -97,6 +136,17 @@ def main():
             ratios = [c / s for s, c in zip(walls[f"{name}, real_time=-{mlt_threads}"], count)]
             print(f"{name + ', real_time=-' + str(mlt_threads):40} {statistics.median(ratios):6.2f} "
                   f"{min(ratios):6.2f} {max(ratios):6.2f}")
+
+    print(f"\nmelt -> ProRes 422 HQ (FFmpeg's prores), {FRAMES} frames, real_time=-{CORES}")
+    print(f"{'producer, profile':40} {'median s':>9} {'min':>7} {'max':>7} {'peak MiB':>9} {'/count':>7} {'/601':>6}")
+    count = [w for w, _ in export_runs["count, atsc_1080p_24 (709)"]]
+    on601 = [w for w, _ in export_runs["strobane, 601 profile"]]
+    for name, _ in exports:
+        w = [x for x, _ in export_runs[name]]
+        peak = max(m for _, m in export_runs[name])
+        print(f"{name:40} {statistics.median(w):9.3f} {min(w):7.3f} {max(w):7.3f} {peak:9.0f} "
+              f"{statistics.median(a / b for a, b in zip(w, count)):7.2f} "
+              f"{statistics.median(a / b for a, b in zip(w, on601)):6.2f}")
 
     print(f"\n{RUN} leaders in a row, {RUN * FRAMES} frames, real_time=-1")
     print(f"{'producer':40} {'median s':>9} {'min':>7} {'max':>7} {'fps':>8} {'x count':>8} {'min':>6} {'max':>6}")

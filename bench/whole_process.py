@@ -3,6 +3,7 @@ each its median wall time, range, peak memory and its ratio to the yardsticks
 taken round by round. Called by bench/whole-process."""
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -42,8 +43,42 @@ def strobane_cases(label, binary, scratch, uhd, new):
         ]
     if uhd and new:
         cases.append((f"{label} null 2160p, 1 thread", [binary] + s + ["--null", "-j1", "--size", "uhd"]))
+    if uhd:
         cases.append((f"{label} .mov 2160p, all threads", [binary] + s + ["--size", "uhd", os.path.join(scratch, label + "-uhd.mov")]))
     return cases
+
+
+def distinct_raw(binary, scratch, size, name):
+    """The leader's distinct frames (each frame unlike the one before),
+    rendered once to ProRes and decoded once to raw yuv422p10le: the encoder
+    floor's input."""
+    mov = os.path.join(scratch, name + ".mov")
+    subprocess.run([binary, "render", "-q", "--rate", "30", "--size", size, "-y", mov], check=True)
+    width, height = (3840, 2160) if size == "uhd" else (1920, 1080)
+    frame = width * height * 4
+    # Outside the scratch folder, whose files each run removes before it.
+    raw = os.path.join(tempfile.mkdtemp(prefix="strobane-floor-"), name + ".yuv")  # removed by main
+    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-nostdin", "-i", mov, "-f", "rawvideo", "-pix_fmt",
+                                "yuv422p10le", "-"], stdout=subprocess.PIPE)
+    previous, count = None, 0
+    with open(raw, "wb") as out:
+        while True:
+            picture = decoder.stdout.read(frame)
+            if len(picture) < frame:
+                break
+            if picture != previous:
+                out.write(picture)
+                count += 1
+            previous = picture
+    decoder.wait()
+    os.remove(mov)
+    return raw, f"{width}x{height}", count
+
+
+def floor_case(label, raw, size, encoder, scratch):
+    return (label, ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "rawvideo", "-pix_fmt", "yuv422p10le", "-s", size,
+                    "-r", "30", "-i", raw, "-c:v", encoder, "-profile:v", "3", "-threads", "0",
+                    os.path.join(scratch, "floor-" + encoder + ".mov")])
 
 
 def peer_cases(scratch, uhd, floor):
@@ -56,16 +91,18 @@ def peer_cases(scratch, uhd, floor):
                                          "real_time=-1", "terminate_on_pause=1"]),
         ("MLT count -> null, all threads", ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer", "null",
                                             f"real_time=-{CORES}", "terminate_on_pause=1"]),
-        ("MLT count -> ProRes .mov", ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer",
-                                      "avformat:" + os.path.join(scratch, "mlt.mov"), "vcodec=prores_ks",
-                                      "vprofile=3", "pix_fmt=yuv422p10le", "acodec=pcm_s24le",
-                                      f"real_time=-{CORES}", "terminate_on_pause=1"]),
         ("FFmpeg lavfi countdown -> null", ["ffmpeg", "-v", "error", "-nostdin", "-f", "lavfi", "-i", hd, "-f", "null", "-"]),
-        ("FFmpeg lavfi countdown -> ProRes .mov", ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", hd,
-                                                  "-f", "lavfi", "-i", "sine=f=1000:d=11", "-c:v", "prores_ks",
-                                                  "-profile:v", "hq", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s24le",
-                                                  os.path.join(scratch, "ffmpeg.mov")]),
     ]
+    # Both of FFmpeg's ProRes encoders: strobane's .mov uses the fast one.
+    for encoder in ("prores", "prores_ks"):
+        cases.append((f"MLT count -> {encoder} .mov",
+                      ["melt", "-profile", "atsc_1080p_30", "count", "out=329", "-consumer",
+                       "avformat:" + os.path.join(scratch, f"mlt-{encoder}.mov"), f"vcodec={encoder}", "vprofile=3",
+                       "pix_fmt=yuv422p10le", "acodec=pcm_s24le", f"real_time=-{CORES}", "terminate_on_pause=1"]))
+        cases.append((f"FFmpeg lavfi countdown -> {encoder} .mov",
+                       ["ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", hd, "-f", "lavfi", "-i",
+                        "sine=f=1000:d=11", "-c:v", encoder, "-profile:v", "3", "-pix_fmt", "yuv422p10le",
+                        "-c:a", "pcm_s24le", os.path.join(scratch, f"ffmpeg-{encoder}.mov")]))
     if uhd:
         cases.append(("Cairo floor 2160p", [floor, "3840x2160"]))
         cases.append(("MLT count 2160p -> null, 1 thread",
@@ -106,21 +143,37 @@ def main():
     cases = strobane_cases("strobane", os.path.join(bin_dir, "strobane"), scratch, args.uhd, True)
     if args.baseline:
         cases += strobane_cases("baseline", os.path.join(args.baseline, "build", "native", "bin", "strobane"),
-                                scratch, False, False)
+                                scratch, args.uhd, False)
     cases += peer_cases(scratch, args.uhd, os.path.join(bin_dir, "drawing_floor"))
+    # The encoder's floor: FFmpeg's prores on every core, encoding only the
+    # leader's distinct frames, read raw (from the page cache once warm).
+    floors, raws = {}, []
+    for size, suffix in [("hd", "")] + ([("uhd", " 2160p")] if args.uhd else []):
+        raw, dims, count = distinct_raw(os.path.join(bin_dir, "strobane"), scratch, size, "distinct-" + size)
+        raws.append(raw)
+        floors[suffix] = f"encoder floor{suffix} ({count} distinct frames)"
+        cases.append(floor_case(floors[suffix], raw, dims, "prores", scratch))
     if args.quick:
         cases = [c for c in cases if c[0] != "baseline .mov, 1 thread"]
 
     results = {name: [] for name, _ in cases}
-    for round_index in range(args.rounds):
-        for name, argv in cases:
-            results[name].append(run(argv, scratch))
-        print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
+    try:
+        for round_index in range(args.rounds):
+            for name, argv in cases:
+                results[name].append(run(argv, scratch))
+            print(f"round {round_index + 1} of {args.rounds} done", file=sys.stderr)
+    finally:
+        # The raw frames are gigabytes at 2160p.
+        for path in raws:
+            shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+    load = open("/proc/loadavg").read().split()[:3]
 
     def walls(name):
         return [r[0] for r in results[name]]
 
-    print(f"1920x1080 at 30 fps, 330 frames unless said; {args.rounds} rounds, {CORES} cores")
+    print(f"1920x1080 at 30 fps, 330 frames unless said; {args.rounds} rounds, {CORES} cores; "
+          f"load average at the end {' '.join(load)}")
     print(f"{'command':44} {'median s':>9} {'min':>7} {'max':>7} {'cpu s':>7} {'peak MiB':>9} "
           f"{'/floor':>7} {'MLT/this':>9}")
     yard_floor, yard_mlt = "Cairo floor", "MLT count -> null, 1 thread"
@@ -132,11 +185,17 @@ def main():
         peak = max(r[2] for r in results[name])
         print(f"{name:44} {statistics.median(w):9.3f} {min(w):7.3f} {max(w):7.3f} {cpu:7.2f} {peak:9.0f} "
               f"{floor:7.2f} {mlt:9.2f}")
-    pairs = [("strobane .mov, all threads", "FFmpeg lavfi countdown -> ProRes .mov"),
-             ("strobane .mov, all threads", "MLT count -> ProRes .mov"),
+    pairs = [("strobane .mov, all threads", floors[""]),
+             ("strobane .mov 2160p, all threads", floors.get(" 2160p", "")),
+             ("strobane .mov, all threads", "FFmpeg lavfi countdown -> prores .mov"),
+             ("strobane .mov, all threads", "FFmpeg lavfi countdown -> prores_ks .mov"),
+             ("strobane .mov, all threads", "MLT count -> prores .mov"),
+             ("strobane .mov, all threads", "MLT count -> prores_ks .mov"),
              ("strobane null 2160p, 1 thread", "Cairo floor 2160p"),
              ("strobane null 2160p, 1 thread", "MLT count 2160p -> null, 1 thread")]
     if args.baseline:
+        pairs += [("baseline .mov, all threads", floors[""]),
+                  ("baseline .mov 2160p, all threads", floors.get(" 2160p", ""))]
         pairs += [(n.replace("baseline", "strobane"), n) for n, _ in cases if n.startswith("baseline")]
     head, leader, copy = ("strobane head 1080p24 .mov, 2 min", "strobane leader 1080p24 .mov",
                           "strobane cp of the head")
@@ -145,7 +204,8 @@ def main():
         ratios = [h / (1.5 * l + c) for h, l, c in zip(walls(head), walls(leader), walls(copy))]
         print(f"\nhead / (1.5 x leader + cp): {statistics.median(ratios):.3f} "
               f"(min {min(ratios):.3f}, max {max(ratios):.3f}; at most 1 meets the goal)")
-    print("\nsame-round ratios (median of the rounds' A/B, then min and max)")
+    print("\nsame-round ratios (median of the rounds' A/B, then min and max); the encoder floor is FFmpeg's prores, "
+          "-threads 0, on the leader's distinct frames decoded once to raw")
     for a, b in pairs:
         if a in results and b in results:
             ratios = [x / y for x, y in zip(walls(a), walls(b))]

@@ -179,8 +179,8 @@ constexpr std::array<OptionSpec, 53> kOptions = {
          "", "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
          [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
         {"memory", 0, Arity::kValue, "SIZE",
-         "memory for frames, pictures, encoders and the frame cache, e.g. 512M or 4G (default 420M, 1G for .mp4/.mkv, "
-         "more for frames above 1080p): sets the default --threads",
+         "memory for frames, pictures, encoders and the frame cache, e.g. 512M or 4G (default an eighth of the "
+         "available memory, at least 420M, 1G for .mp4/.mkv, more for frames above 1080p): sets the default --threads",
          kRender, [](ParseState& s, std::string_view v) { s.command.memory = ParseMemory(v); }},
         {"start-number", 0, Arity::kValue, "N", "number of the first file of a PNG sequence (default 0)", kRender,
          [](ParseState& s, std::string_view v) { s.command.startNumber = ParseStartNumber(v); }},

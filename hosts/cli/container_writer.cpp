@@ -171,7 +171,8 @@ class ContainerWriter : public MediaWriter {
     encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
     if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
     if (encodeOnWorkers_)
-      encoders_ = std::make_shared<EncoderPool>(threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, 1); });
+      encoders_ = std::make_shared<EncoderPool>(
+          threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, options_.sliceThreads, true); });
     lastPacket_.reset(av_packet_alloc());
     if (audioCodec != nullptr) OpenAudio(audioCodec);
     OpenOutput();
@@ -264,7 +265,9 @@ class ContainerWriter : public MediaWriter {
   }
 
   // An encoder for the pictures, opened with the recipe's options.
-  AvCodecContextPtr NewVideoEncoder(const AVCodec* codec, int threads) const {
+  // 'slicesOnly': threads within each picture, never across pictures, so
+  // that a picture's packet comes out as soon as it went in.
+  AvCodecContextPtr NewVideoEncoder(const AVCodec* codec, int threads, bool slicesOnly = false) const {
     AvCodecContextPtr encoder(avcodec_alloc_context3(codec));
     if (!encoder) throw Failure("out of memory");
     AVCodecContext* c = encoder.get();
@@ -275,6 +278,7 @@ class ContainerWriter : public MediaWriter {
     c->framerate = {format_.rate.timeScale, format_.rate.sampleSize};
     c->sample_aspect_ratio = {format_.aspect.num, format_.aspect.den};
     c->thread_count = std::min(threads, kMaxEncoderThreads);
+    if (slicesOnly) c->thread_type = FF_THREAD_SLICE;
     c->profile = recipe_.profile;
     // Said where the container can: the fiel atom in .mov, FlagInterlaced in .mkv.
     c->field_order = AV_FIELD_PROGRESSIVE;

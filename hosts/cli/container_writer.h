@@ -21,6 +21,7 @@ struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
   std::string timecode;  // the first frame's; empty: none
+  int sliceThreads = 1;  // ProRes: the threads each shared encoder splits a picture over
 };
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for

@@ -48,7 +48,7 @@ uint64_t CacheFor(uint64_t budget, uint64_t frame) { return std::min(budget / 16
 // host has taken back.
 constexpr int kDrawingBoundThreads = 8;
 
-int ThreadLimit(OutputKind kind, int cores) {
+int MostThreads(OutputKind kind, int cores) {
   const int limit = std::max(cores, 1);
   switch (kind) {
     case OutputKind::kNull:
@@ -100,9 +100,14 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
   return costs;
 }
 
-uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder) {
-  const uint64_t base = kind == OutputKind::kMp4 || kind == OutputKind::kMkv ? kDefaultMemoryBudgetThreadedEncoders
-                                                                             : kDefaultMemoryBudget;
+bool EncodesSlices(const std::string& proresEncoder) { return proresEncoder == kProresKs; }
+
+uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
+                             uint64_t available) {
+  const uint64_t fixedBase = kind == OutputKind::kMp4 || kind == OutputKind::kMkv ? kDefaultMemoryBudgetThreadedEncoders
+                                                                                  : kDefaultMemoryBudget;
+  // A machine with more memory free lends the render a share of it.
+  const uint64_t base = std::max(fixedBase, available / kAvailableMemoryShare);
   // Larger frames get a budget that grows with them, up to a limit...
   const uint64_t scaled = std::min(kDefaultBudgetFrames * FrameBytes(size), kDefaultMemoryBudgetThreadedEncoders);
   // ...and never less than two threads, with frames waiting and the cache's
@@ -113,21 +118,30 @@ uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::
 }
 
 MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
-                      int requestedThreads, int cores) {
-  if (budget == 0) budget = DefaultMemoryBudget(size, kind, proresEncoder);
+                      int requestedThreads, int cores, uint64_t available) {
+  if (budget == 0) budget = DefaultMemoryBudget(size, kind, proresEncoder, available);
   const uint64_t frame = FrameBytes(size);
   const MemoryCosts costs = CostsOf(size, kind, proresEncoder);
   MemoryPlan plan;
+  plan.budget = budget;
   plan.cacheBytes = CacheFor(budget, frame);
   const uint64_t spare = budget > plan.cacheBytes + costs.fixed ? budget - plan.cacheBytes - costs.fixed : 0;
+  const int most = MostThreads(kind, cores);
   if (requestedThreads > 0) {
     plan.threads = requestedThreads;
+    plan.limit = ThreadLimit::kAsked;
   } else {
     plan.threads = 1;
-    const int limit = ThreadLimit(kind, cores);
-    while (plan.threads < limit && ThreadsCost(costs, kind, plan.threads + 1) <= spare) ++plan.threads;
+    while (plan.threads < most && ThreadsCost(costs, kind, plan.threads + 1) <= spare) ++plan.threads;
+    plan.limit = plan.threads < most         ? ThreadLimit::kMemory
+                 : most < std::max(cores, 1) ? ThreadLimit::kDrawing
+                                             : ThreadLimit::kCores;
   }
   plan.encoders = SharedEncoders(kind, plan.threads);
+  // A slice thread holds a few rows' scratch, not a frame: the cores the
+  // budget leaves idle go to the encoders, shared out evenly.
+  if (kind == OutputKind::kMov && plan.limit == ThreadLimit::kMemory && EncodesSlices(proresEncoder))
+    plan.encoderThreads = 1 + (std::max(cores, 1) - plan.threads) / plan.encoders;
   // Each thread's own picture in flight is counted in its cost; what is left
   // lets finished frames wait for the writer, up to two a thread.
   const uint64_t used = ThreadsCost(costs, kind, plan.threads);
@@ -135,6 +149,22 @@ MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, c
   plan.window =
       plan.threads + static_cast<int>(std::clamp<uint64_t>(waiting, 1, static_cast<uint64_t>(plan.threads) + 2));
   return plan;
+}
+
+std::string LimitText(const MemoryPlan& plan) {
+  const auto mib = [](uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; };
+  switch (plan.limit) {
+    case ThreadLimit::kAsked: return "as asked";
+    case ThreadLimit::kCores: return "one a core";
+    case ThreadLimit::kDrawing: return "the most that drawing gains from";
+    case ThreadLimit::kMemory: {
+      std::string text = "held by the memory budget of " + mib(plan.budget);
+      if (plan.encoderThreads > 1)
+        text += ", each encoder on " + std::to_string(plan.encoderThreads) + " slice threads";
+      return text;
+    }
+  }
+  return "";
 }
 
 }  // namespace strobane_cli

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "cli/container_writer.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
+#include "cli/machine_memory.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -70,7 +72,7 @@ class SoundFeed {
   PopCut cut_;
 };
 
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
+std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,
                                         const Command& command, const LeaderTimecode& timecode) {
   switch (target.kind) {
     case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
@@ -81,7 +83,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
     default:
-      return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, timecode.First()});
+      return OpenContainerWriter(target, format, plan.encoders,
+                                 {command.proresEncoder, command.sound, timecode.First(), plan.encoderThreads});
   }
 }
 
@@ -130,7 +133,32 @@ std::string PlanStageLine(const MemoryPlan& plan) {
   return "threads: " + std::to_string(plan.threads) + encoders + ", up to " + std::to_string(plan.window) +
          " frames in flight, frame cache " +
          (plan.cacheBytes >= (1u << 20) ? std::to_string(plan.cacheBytes >> 20) + " MiB"
-                                        : std::to_string(plan.cacheBytes >> 10) + " KiB");
+                                        : std::to_string(plan.cacheBytes >> 10) + " KiB") +
+         "; threads " + LimitText(plan);
+}
+
+// What became of the frames: each drawn, and each either a repeat of the
+// one before or prepared anew for the output.
+struct FrameCounts {
+  std::atomic<int64_t> drawn{0};
+  std::atomic<int64_t> repeated{0};
+  std::atomic<int64_t> prepared{0};
+};
+
+std::string FrameCountsLine(const FrameCounts& counts, OutputKind kind) {
+  const std::string prepared = std::to_string(counts.prepared.load());
+  std::string fate;
+  switch (kind) {
+    case OutputKind::kNull: fate = prepared + " passed on"; break;
+    case OutputKind::kMov:
+    case OutputKind::kPngSequence: fate = prepared + " converted and encoded"; break;
+    // These encoders take every frame, a repeat as the picture it repeats.
+    case OutputKind::kMp4:
+    case OutputKind::kMkv: fate = prepared + " converted, " + std::to_string(counts.drawn.load()) + " encoded"; break;
+    default: fate = prepared + " converted"; break;
+  }
+  return "frames: " + std::to_string(counts.drawn.load()) + " drawn, " + std::to_string(counts.repeated.load()) +
+         " repeated (the frame before reused), " + fate;
 }
 
 std::string OutputName(const OutputTarget& target) {
@@ -153,8 +181,8 @@ int RunRender(const Command& command) {
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan =
-      PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
+  const MemoryPlan plan = PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder,
+                                     command.threads, cores, command.memory == 0 ? AvailableMemory() : 0);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
@@ -174,7 +202,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan.encoders, command, timecode);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan, command, timecode);
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
@@ -200,19 +228,23 @@ int RunRender(const Command& command) {
     // Each worker draws the frames it takes into a buffer of its own, a new
     // one once the frame cache keeps it; a prepared picture never points into it.
     RepeatDetector repeats;
+    FrameCounts counts;
     const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
       auto drawing = std::make_shared<strobane_host_common::DrawingFrame>(format.size, format.aspect);
-      return [&session, &format, &repeats, findRepeats, preparer, drawing](int64_t index) {
+      return [&session, &format, &repeats, &counts, findRepeats, preparer, drawing](int64_t index) {
         try {
           const TPixHandle frame = drawing->Next();
           session.RequestFrame(index, frame);
+          counts.drawn.fetch_add(1, std::memory_order_relaxed);
           if (findRepeats && repeats.IsRepeat(index, DigestOf(frame, format.size.width, format.size.height))) {
+            counts.repeated.fetch_add(1, std::memory_order_relaxed);
             PreparedPicture repeat;
             repeat.repeat = true;
             return repeat;
           }
+          counts.prepared.fetch_add(1, std::memory_order_relaxed);
           return preparer->Prepare(frame);
         } catch (...) {
           if (findRepeats) repeats.Abandon(std::current_exception());
@@ -228,6 +260,7 @@ int RunRender(const Command& command) {
     };
     RunFramesInOrder(shape, makeProducer, consume, [&] { interrupts.ThrowIfInterrupted(); });
     progress.Stage(std::to_string(description.frameCount) + " frames drawn and written");
+    progress.Stage(FrameCountsLine(counts, target.kind));
   }
   if (sound) {
     while (feed.position() < description.audioDuration) {

@@ -1,7 +1,8 @@
 #include "common/picture_export.h"
 
 #include <libyuv/convert_from_argb.h>
-#include <libyuv/planar_functions.h>
+
+#include "common/rgba_rows.h"
 
 namespace strobane_host_common {
 
@@ -28,12 +29,12 @@ bool ExportPicture(TPixHandle frame, ExportLayout layout, YuvMatrix matrix, uint
   const uint8_t* top = pixels + static_cast<ptrdiff_t>(height - 1) * rowbytes;
   switch (layout) {
     case ExportLayout::kRgba: {
-      if (libyuv::ARGBToABGR(pixels, rowbytes, destination, stride, width, flipped) != 0) return false;
-      // The frame's fourth byte carries no colour: make it opaque.
-      for (int y = 0; y < height; ++y) {
-        uint8_t* row = destination + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x) row[4 * x + 3] = 0xFF;
-      }
+      if (width <= 0 || height <= 0) return false;
+      // The frame's fourth byte carries no colour: made opaque as the bytes
+      // are reordered.
+      const RgbaRowFunction row = RgbaRowLoop();
+      for (int y = 0; y < height; ++y)
+        row(top - static_cast<ptrdiff_t>(y) * rowbytes, destination + static_cast<ptrdiff_t>(y) * stride, width);
       return true;
     }
     case ExportLayout::kRgb: return libyuv::ARGBToRAW(pixels, rowbytes, destination, stride, width, flipped) == 0;

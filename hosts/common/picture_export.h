@@ -1,7 +1,7 @@
 // A module frame (bgrx, rows bottom-up, padded rows) copied out top row
 // first in the layouts editing hosts take: the YUV ones through the hosts'
-// exact converter with the caller's matrix, the RGB ones reordered by
-// libyuv.
+// exact converter with the caller's matrix, RGB reordered by libyuv, RGBA
+// reordered and made opaque in one pass of our own.
 #pragma once
 #include <cstdint>
 

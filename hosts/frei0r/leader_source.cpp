@@ -12,6 +12,10 @@ namespace {
 using strobane_host_common::ClipRecipe;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;  // bytes 0, 0, 0, 255
+// The module's masks and the frames of one countdown second, as the other
+// hosts keep: a source asked in order finds no more again, and a larger
+// cache only holds more frames' pages.
+constexpr uint64_t kCachedFrames = 8;
 
 }  // namespace
 
@@ -20,7 +24,9 @@ LeaderSource::LeaderSource(const std::string& modulePath, unsigned width, unsign
       size_{static_cast<int32_t>(width), static_cast<int32_t>(height)},
       frame_(size_, {1, 1}),
       settings_(server_.DefaultSettings()),
-      millisecondHost_(millisecondHost) {}
+      millisecondHost_(millisecondHost) {
+  strobane_host_common::BoundFrameCacheTo(kCachedFrames, size_);
+}
 
 void LeaderSource::SetParameter(int index, const void* value) {
   if (index < 0 || index >= kSourceParameterCount || value == nullptr) return;

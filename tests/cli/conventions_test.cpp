@@ -258,20 +258,24 @@ TEST(Verbose, StagesAndSummaryOffTerminal) {
   std::vector<std::string> lines;
   std::istringstream text(result.err);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 8u) << result.err;
+  ASSERT_EQ(lines.size(), 9u) << result.err;
   EXPECT_TRUE(lines[0].starts_with("module /") && lines[0].ends_with("libstrobane.so")) << lines[0];
   EXPECT_EQ(lines[1],
             "clip: 330 frames at 29.97 fps, 528528 samples at 48000 Hz (timecode seconds: described at 30 fps, "
             "sound made at 48048 Hz)");
   // The memory plan: threads as the cores allow (small frames), a cache of
   // eight 64x36 frames.
-  EXPECT_TRUE(lines[2].starts_with("threads: ") && lines[2].ends_with(" frames in flight, frame cache 72 KiB"))
+  EXPECT_TRUE(lines[2].starts_with("threads: ") &&
+              lines[2].ends_with(" frames in flight, frame cache 72 KiB; threads one a core"))
       << lines[2];
   EXPECT_EQ(lines[3], "timecode 00:59:49;00 to 00:59:59;29, 01:00:00;00 after the leader");
   EXPECT_EQ(lines[4], "writing " + out);
   EXPECT_EQ(lines[5], "330 frames drawn and written");
-  EXPECT_EQ(lines[6], "528528 samples of sound written");
-  EXPECT_TRUE(lines[7].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[7];
+  // The countdown holds each picture for a while: FFV1 takes every frame,
+  // a repeat as the picture the frame before was converted to.
+  EXPECT_EQ(lines[6], "frames: 330 drawn, 128 repeated (the frame before reused), 202 converted, 330 encoded");
+  EXPECT_EQ(lines[7], "528528 samples of sound written");
+  EXPECT_TRUE(lines[8].starts_with("wrote " + out + ": 330 frames, 64x36 at 29.97 fps, in ")) << lines[8];
 
   const CommandResult still =
       RunStrobane({"still", folder.File("s.png"), "--time", "1", "--size", "64x36", "--verbose"});
