@@ -27,6 +27,7 @@
 #include "cli/head_layout.h"
 #include "cli/head_programme.h"
 #include "cli/interrupt_watcher.h"
+#include "cli/machine_memory.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -176,8 +177,8 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan =
-      PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder, command.threads, cores);
+  const MemoryPlan plan = PlanMemory(command.memory, command.format.size, target.kind, command.proresEncoder,
+                                     command.threads, cores, command.memory == 0 ? AvailableMemory() : 0);
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
 
