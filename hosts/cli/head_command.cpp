@@ -22,7 +22,6 @@
 #include "cli/cli_error.h"
 #include "cli/command_clip.h"
 #include "cli/commands.h"
-#include "cli/container_writer.h"
 #include "cli/frame_scheduler.h"
 #include "cli/head_layout.h"
 #include "cli/head_programme.h"
@@ -32,17 +31,14 @@
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
 #include "cli/overwrite_check.h"
-#include "cli/png_sequence_writer.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_report.h"
-#include "cli/raw_frame_writer.h"
+#include "cli/render_outputs.h"
 #include "cli/repeat_detector.h"
-#include "cli/sequence_files.h"
 #include "cli/settings_file.h"
 #include "cli/slate_card.h"
 #include "cli/slate_fields.h"
 #include "cli/value_parsers.h"
-#include "cli/y4m_writer.h"
 #include "common/pixel_aspect.h"
 #include "common/tpix_frame.h"
 
@@ -55,45 +51,6 @@ struct Kind {
   const char* name;  // "head" or "tail"
   bool tail;
 };
-
-OutputTarget TargetOf(const Command& command, const char* name) {
-  switch (command.nullOutput) {
-    case NullOutput::kDraw: return {OutputKind::kNull, {}, {}};
-    case NullOutput::kConvert: return {OutputKind::kNullConvert, {}, {}};
-    case NullOutput::kNone: break;
-  }
-  OutputTarget target = ClassifyOutput(command.output, command.raw);
-  if (command.startNumber != 0 && target.kind != OutputKind::kPngSequence)
-    throw UsageError("--start-number numbers the files of a PNG sequence, not '" + command.output + "'", name);
-  target.pattern.first = command.startNumber;
-  return target;
-}
-
-std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
-  if (target.kind == OutputKind::kPngSequence) {
-    std::vector<std::string> names;
-    for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
-    for (std::string& stale : StaleFrames(target.pattern, frames)) names.push_back(std::move(stale));
-    return names;
-  }
-  if (target.path.empty() || target.toStandardOutput()) return {};
-  return {target.path};
-}
-
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, int encoders,
-                                        const Command& command, const std::string& firstTimecode) {
-  switch (target.kind) {
-    case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
-    case OutputKind::kRawFile:
-    case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
-    case OutputKind::kNull:
-    case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    case OutputKind::kY4mFile:
-    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default:
-      return OpenContainerWriter(target, format, encoders, {command.proresEncoder, command.sound, firstTimecode});
-  }
-}
 
 std::string ReadSlateFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -224,7 +181,7 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
   ConfirmOverwrite(ExistingNames(OutputNames(target, frames)), command.overwrite, TerminalPrompt());
   SaveSettingsChoice(command.settings, clip.session->settings());
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan.encoders, command, timecode->First());
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan, command, timecode->First());
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + (target.path.empty() ? std::string("nothing") : target.path));
 

@@ -14,7 +14,6 @@
 #include "cli/cli_error.h"
 #include "cli/command_clip.h"
 #include "cli/commands.h"
-#include "cli/container_writer.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/machine_memory.h"
@@ -22,16 +21,14 @@
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
 #include "cli/overwrite_check.h"
-#include "cli/png_sequence_writer.h"
 #include "cli/pop_shape.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_report.h"
 #include "cli/raw_frame_writer.h"
+#include "cli/render_outputs.h"
 #include "cli/repeat_detector.h"
-#include "cli/sequence_files.h"
 #include "cli/settings_file.h"
 #include "cli/value_parsers.h"
-#include "cli/y4m_writer.h"
 #include "common/tpix_frame.h"
 
 namespace strobane_cli {
@@ -71,48 +68,6 @@ class SoundFeed {
   int64_t position_ = 0;
   PopCut cut_;
 };
-
-std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,
-                                        const Command& command, const LeaderTimecode& timecode) {
-  switch (target.kind) {
-    case OutputKind::kPngSequence: return OpenPngSequenceWriter(target, format);
-    case OutputKind::kRawFile:
-    case OutputKind::kRawStdout: return OpenRawFrameWriter(target, format);
-    case OutputKind::kNull:
-    case OutputKind::kNullConvert: return OpenNullWriter(target, format);
-    case OutputKind::kY4mFile:
-    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
-    default:
-      return OpenContainerWriter(target, format, plan.encoders,
-                                 {command.proresEncoder, command.sound, timecode.First(), plan.encoderThreads});
-  }
-}
-
-OutputTarget TargetOf(const Command& command) {
-  switch (command.nullOutput) {
-    case NullOutput::kDraw: return {OutputKind::kNull, {}, {}};
-    case NullOutput::kConvert: return {OutputKind::kNullConvert, {}, {}};
-    case NullOutput::kNone: break;
-  }
-  OutputTarget target = ClassifyOutput(command.output, command.raw);
-  if (command.startNumber != 0 && target.kind != OutputKind::kPngSequence)
-    throw UsageError(
-        "--start-number numbers the files of a PNG sequence ('DIR/%04d.png'), not '" + command.output + "'", "render");
-  target.pattern.first = command.startNumber;
-  return target;
-}
-
-// The names the render would write over or remove.
-std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames) {
-  if (target.kind == OutputKind::kPngSequence) {
-    std::vector<std::string> names;
-    for (int64_t frame = 0; frame < frames; ++frame) names.push_back(target.pattern.FrameName(frame));
-    for (std::string& stale : StaleFrames(target.pattern, frames)) names.push_back(std::move(stale));
-    return names;
-  }
-  if (target.path.empty() || target.toStandardOutput()) return {};
-  return {target.path};
-}
 
 std::string ClipStageLine(const ClipSession& session) {
   const LeaderTiming& t = session.timing();
@@ -169,7 +124,7 @@ std::string OutputName(const OutputTarget& target) {
 }  // namespace
 
 int RunRender(const Command& command) {
-  const OutputTarget target = TargetOf(command);
+  const OutputTarget target = TargetOf(command, "render");
   if (target.toStandardOutput() && isatty(STDOUT_FILENO) == 1)
     throw UsageError("standard output is a terminal: redirect it, or name an output file", "render");
   if (command.progressTo == "-" && target.toStandardOutput())
@@ -202,7 +157,7 @@ int RunRender(const Command& command) {
   // Before any thread of ours or FFmpeg's starts, so that each leaves the
   // signals to the watcher.
   InterruptWatcher interrupts;
-  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan, command, timecode);
+  std::unique_ptr<MediaWriter> writer = OpenWriter(target, format, plan, command, timecode.First());
   interrupts.ThrowIfInterrupted();
   progress.Stage("writing " + OutputName(target));
   if ((target.kind == OutputKind::kRawFile || target.kind == OutputKind::kRawStdout) && !command.quiet)
