@@ -76,6 +76,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_STROBANE_PACKAGE_NAME strobane)
+# The head's slate sets its text in DejaVu Sans, found through fontconfig,
+# which no library's dependencies bring; dpkg-shlibdeps adds the rest.
+set(CPACK_DEBIAN_STROBANE_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_STROBANE_DESCRIPTION "countdown film leader renderer: the strobane command and its module
 Renders an 11-second countdown film leader with its cue-blip sound to
 ProRes .mov, H.264 .mp4, FFV1 .mkv, .wav, Y4M and PNG sequences, and writes
