@@ -60,7 +60,7 @@ void SetSlateField(SlateFields& fields, std::string_view key, std::string_view v
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 53> kOptions = {
+constexpr std::array<OptionSpec, 54> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
@@ -175,6 +175,10 @@ constexpr std::array<OptionSpec, 53> kOptions = {
              throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
            s.command.proresEncoder = std::string(v);
          }},
+        {"prores-vendor", 0, Arity::kValue, "CODE",
+         "the vendor code ProRes frames in .mov carry, four characters (default: the encoder's own; apl0 for "
+         "tools that insist on it)",
+         kRender, [](ParseState& s, std::string_view v) { s.command.proresVendor = ParseVendorCode(v); }},
         {"reuse", 0, Arity::kSwitch,
          "", "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
          [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},

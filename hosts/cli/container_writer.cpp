@@ -50,7 +50,7 @@ Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
                 "ProRes 422 HQ in .mov",
                 kProresKs,
                 AV_PIX_FMT_YUV422P10LE,
-                {{"profile", "hq"}, {"vendor", "apl0"}},
+                {{"profile", "hq"}},
                 "pcm_s24le",
                 AV_SAMPLE_FMT_S32,
                 24,
@@ -60,7 +60,7 @@ Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
               "ProRes 422 HQ in .mov",
               kProres,
               AV_PIX_FMT_YUV422P10LE,
-              {{"vendor", "apl0"}},
+              {},
               "pcm_s24le",
               AV_SAMPLE_FMT_S32,
               24,
@@ -284,7 +284,10 @@ class ContainerWriter : public MediaWriter {
     c->field_order = AV_FIELD_PROGRESSIVE;
     TagColours(c, Layout());
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Dictionary options(recipe_.videoOptions);
+    Options videoOptions = recipe_.videoOptions;
+    if (codec->id == AV_CODEC_ID_PRORES && !options_.proresVendor.empty())
+      videoOptions.emplace_back("vendor", options_.proresVendor.c_str());
+    Dictionary options(videoOptions);
     if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
       throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
     return encoder;
@@ -357,8 +360,21 @@ class ContainerWriter : public MediaWriter {
     output_->url = av_strdup(url.c_str());
     if (const int error = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
       throw WriteFailure(error);
-    Dictionary options(recipe_.muxerOptions);
-    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    WriteHeader(recipe_.muxerOptions);
+  }
+
+  // The muxer names itself as the encoder when it starts; the tag is ours
+  // to replace before the header goes out.
+  void WriteHeader(const Options& muxerOptions) {
+    Dictionary options(muxerOptions);
+    if (const int error = avformat_init_output(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    std::string tag = "Strobane " STROBANE_VERSION;
+    if (recipe_.videoEncoder) tag += std::string(", ") + video_->codec->name;
+    if (recipe_.audioEncoder) tag += std::string(", ") + audio_->codec->name;
+    av_dict_set(&output_->metadata, "encoder", tag.c_str(), 0);
+    // What .mp4 and Matroska's writing application read.
+    av_dict_set(&output_->metadata, "encoding_tool", tag.c_str(), 0);
+    if (const int error = avformat_write_header(output_.get(), nullptr); error < 0) throw WriteFailure(error);
   }
 
   // Into a FIFO or a device: FFmpeg writes it through the descriptor, in
@@ -370,8 +386,7 @@ class ContainerWriter : public MediaWriter {
     Options muxerOptions = recipe_.muxerOptions;
     for (auto& [key, value] : muxerOptions)
       if (std::string(key) == "movflags") value = "+frag_keyframe+empty_moov+default_base_moof";
-    Dictionary options(muxerOptions);
-    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    WriteHeader(muxerOptions);
   }
 
   void SendSound(const float* samples, int count) {

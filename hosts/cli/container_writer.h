@@ -20,8 +20,9 @@ constexpr const char* kProresKs = "prores_ks";
 struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
-  std::string timecode;  // the first frame's; empty: none
-  int sliceThreads = 1;  // ProRes: the threads each shared encoder splits a picture over
+  std::string timecode;      // the first frame's; empty: none
+  int sliceThreads = 1;      // ProRes: the threads each shared encoder splits a picture over
+  std::string proresVendor;  // empty: the encoder's own
 };
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for

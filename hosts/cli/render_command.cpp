@@ -14,6 +14,7 @@
 #include "cli/cli_error.h"
 #include "cli/command_clip.h"
 #include "cli/commands.h"
+#include "cli/container_limits.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/machine_memory.h"
@@ -132,6 +133,7 @@ int RunRender(const Command& command) {
                      "render");
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
+  RefuseContainerLimits(target, command.format, "render");
   // Opened first, so that a progress target that cannot be written stops the render before it starts.
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
