@@ -132,7 +132,7 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file", name);
   RefuseSettingsFileAsOutput(command.settings, target, name);
   RefuseDroppedPixelAspect(target, command.format);
-  RefuseContainerLimits(target, command.format, name);
+  RefuseContainerLimits(target, command, name);
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

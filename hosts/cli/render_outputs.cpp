@@ -46,9 +46,9 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
     default:
-      return OpenContainerWriter(
-          target, format, plan.encoders,
-          {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads, command.proresVendor});
+      return OpenContainerWriter(target, format, plan.encoders,
+                                 {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads,
+                                  command.proresVendor, command.tracks});
   }
 }
 
