@@ -6,6 +6,7 @@
 #include "cli/bars_source.h"
 #include "cli/cli_error.h"
 #include "cli/pop_shape.h"
+#include "cli/sound_tracks.h"
 #include "cli/value_parsers.h"
 
 namespace strobane_cli {
@@ -60,7 +61,7 @@ void SetSlateField(SlateFields& fields, std::string_view key, std::string_view v
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 53> kOptions = {
+constexpr std::array<OptionSpec, 55> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
@@ -79,6 +80,9 @@ constexpr std::array<OptionSpec, 53> kOptions = {
         {"aspect", 'a', Arity::kValue, "N:D", "", kAll, RefuseAspect},
         {"sample-rate", 0, Arity::kValue, "HZ", "audio samples per second (default 48000)", kRender | kInfo,
          [](ParseState& s, std::string_view v) { s.command.format.sampleRate = ParseSampleRate(v); }},
+        {"tracks", 0, Arity::kValue, "LAYOUT",
+         "discrete sound tracks for .mov, .mxf and .mkv, e.g. 8x1 (eight mono) or 1x2,6x1, the blip on every one",
+         kRender, [](ParseState& s, std::string_view v) { s.command.tracks = ParseTracks(v); }},
         {"channels", 0, Arity::kValue, "N", "sound channels, 1 (default) to 8, the blip on every one", kRender | kInfo,
          [](ParseState& s, std::string_view v) { s.command.sound.channels = ParseChannels(v); }},
         {"reference-level", 0, Arity::kValue, "DBFS",
@@ -175,6 +179,10 @@ constexpr std::array<OptionSpec, 53> kOptions = {
              throw UsageError("bad --prores-encoder '" + std::string(v) + "': use prores or prores_ks");
            s.command.proresEncoder = std::string(v);
          }},
+        {"prores-vendor", 0, Arity::kValue, "CODE",
+         "the vendor code ProRes frames in .mov carry, four characters (default: the encoder's own; apl0 for "
+         "tools that insist on it)",
+         kRender, [](ParseState& s, std::string_view v) { s.command.proresVendor = ParseVendorCode(v); }},
         {"reuse", 0, Arity::kSwitch,
          "", "a frame like the one before reuses its converted or encoded picture (default on)", kRender,
          [](ParseState& s, std::string_view v) { s.command.reuseRepeats = ParseSwitch("reuse", v); }},
@@ -224,6 +232,7 @@ constexpr std::array<SubcommandSpec, 7> kSubcommands = {{
      "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
      "  NAME.mp4          H.264 with AAC\n"
      "  NAME.mkv          FFV1 with FLAC (lossless)\n"
+     "  NAME.mxf          OP1a: XDCAM HD422 (1080, 720) or IMX/D-10 (576), 24-bit PCM\n"
      "  NAME.wav          sound only, 24-bit PCM\n"
      "  NAME.y4m          Y4M picture stream\n"
      "  NAME.bgrx         raw bgrx frames, top row first (--raw: any name, or -)\n"

@@ -45,7 +45,9 @@ struct Command {
   bool reuseRepeats = true;              // a frame like the one before reuses its picture
   uint64_t memory = 0;                   // 0: the default budget
   std::string proresEncoder = "prores";  // or "prores_ks"
+  std::string proresVendor;              // four characters; empty: the encoder's own
   SoundShape sound;                      // channels and the reference level of tone and pops
+  std::vector<int> tracks;               // --tracks: each track's channels; empty: one of sound.channels
   int popFrames = 0;                     // render: 1 cuts each blip to one frame; 0 leaves the module's
   TimecodeChoice timecode;
   bool quiet = false;

@@ -15,10 +15,12 @@ extern "C" {
 #include "cli/cli_error.h"
 #include "cli/descriptor_avio.h"
 #include "cli/encoder_pool.h"
+#include "cli/mxf_flavour.h"
 #include "cli/output_file.h"
 #include "cli/output_path_rule.h"
 #include "cli/picture_converter.h"
 #include "cli/sound_shape.h"
+#include "cli/sound_tracks.h"
 
 namespace strobane_cli {
 namespace {
@@ -42,15 +44,66 @@ struct Recipe {
   int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
 };
 
-Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
+// MPEG-2 4:2:2 at a constant 50 Mb/s, the quantiser and DC precision
+// these deliveries expect.
+#define STROBANE_MPEG2_50                                                                                             \
+  {"b", "50000000"}, {"minrate", "50000000"}, {"maxrate", "50000000"}, {"intra_vlc", "1"}, {"non_linear_quant", "1"}, \
+      {"qmin", "1"}, {"qmax", "28"}, {                                                                                \
+    "dc", "2"                                                                                                         \
+  }
+
+Recipe MxfRecipe(MxfFlavour flavour) {
+  if (flavour == MxfFlavour::kD10)
+    return {"mxf_d10",
+            "IMX/D-10 in .mxf",
+            "mpeg2video",
+            AV_PIX_FMT_YUV422P,
+            // Intra only, each frame the same size: the D-10 frame.
+            {STROBANE_MPEG2_50,
+             {"g", "1"},
+             {"bufsize", "2000000"},
+             {"rc_init_occupancy", "2000000"},
+             {"rc_max_vbv_use", "1"},
+             {"rc_min_vbv_use", "1"},
+             {"flags", "+low_delay"},
+             {"level", "5"}},
+            "pcm_s24le",
+            AV_SAMPLE_FMT_S32,
+            24,
+            {},
+            "24-bit PCM in IMX/D-10 .mxf",
+            FF_PROFILE_MPEG2_422};
+  return {"mxf",
+          "XDCAM HD422 in .mxf",
+          "mpeg2video",
+          AV_PIX_FMT_YUV422P,
+          // Long GOP: 12 frames, two B-frames between.
+          {STROBANE_MPEG2_50,
+           {"g", "12"},
+           {"bf", "2"},
+           {"sc_threshold", "1000000000"},
+           {"bufsize", "17825792"},
+           {"rc_init_occupancy", "17825792"},
+           {"level", "2"}},
+          "pcm_s24le",
+          AV_SAMPLE_FMT_S32,
+          24,
+          {},
+          "24-bit PCM in XDCAM HD422 .mxf",
+          FF_PROFILE_MPEG2_422};
+}
+#undef STROBANE_MPEG2_50
+
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format) {
   switch (kind) {
+    case OutputKind::kMxf: return MxfRecipe(ChooseMxfFlavour(format.size, format.rate));
     case OutputKind::kMov:
       if (proresEncoder == kProresKs)
         return {"mov",
                 "ProRes 422 HQ in .mov",
                 kProresKs,
                 AV_PIX_FMT_YUV422P10LE,
-                {{"profile", "hq"}, {"vendor", "apl0"}},
+                {{"profile", "hq"}},
                 "pcm_s24le",
                 AV_SAMPLE_FMT_S32,
                 24,
@@ -60,7 +113,7 @@ Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder) {
               "ProRes 422 HQ in .mov",
               kProres,
               AV_PIX_FMT_YUV422P10LE,
-              {{"vendor", "apl0"}},
+              {},
               "pcm_s24le",
               AV_SAMPLE_FMT_S32,
               24,
@@ -155,7 +208,10 @@ class EncodingPreparer : public PicturePreparer {
 class ContainerWriter : public MediaWriter {
  public:
   ContainerWriter(const OutputTarget& target, const LeaderFormat& format, int threads, const WriterOptions& options)
-      : target_(target), format_(format), options_(options), recipe_(RecipeFor(target.kind, options.proresEncoder)) {
+      : target_(target),
+        format_(format),
+        options_(options),
+        recipe_(RecipeFor(target.kind, options.proresEncoder, format)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -174,7 +230,11 @@ class ContainerWriter : public MediaWriter {
       encoders_ = std::make_shared<EncoderPool>(
           threads, [this, videoCodec] { return NewVideoEncoder(videoCodec, options_.sliceThreads, true); });
     lastPacket_.reset(av_packet_alloc());
-    if (audioCodec != nullptr) OpenAudio(audioCodec);
+    if (audioCodec != nullptr) {
+      const bool monoTracks = target.kind == OutputKind::kMxf && std::string(recipe_.muxer) == "mxf";
+      const std::vector<int> tracks = TracksFor(target.kind, monoTracks, options.sound.channels, options.tracks);
+      for (size_t i = 0; i < tracks.size(); ++i) OpenAudio(audioCodec, tracks[i], i + 1, tracks.size());
+    }
     OpenOutput();
   }
 
@@ -184,7 +244,7 @@ class ContainerWriter : public MediaWriter {
   }
 
   bool wantsPictures() const override { return video_ != nullptr; }
-  bool wantsSound() const override { return audio_ != nullptr; }
+  bool wantsSound() const override { return !tracks_.empty(); }
 
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
     if (encodeOnWorkers_)
@@ -215,7 +275,7 @@ class ContainerWriter : public MediaWriter {
   }
 
   void WriteSound(const float* samples, size_t count) override {
-    if (!audio_) return;
+    if (tracks_.empty()) return;
     pending_.insert(pending_.end(), samples, samples + count);
     size_t used = 0;
     while (pending_.size() - used >= audioChunk_) {
@@ -226,10 +286,10 @@ class ContainerWriter : public MediaWriter {
   }
 
   void Finish(const std::function<void()>& beforeCommit) override {
-    if (audio_ && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
+    if (!tracks_.empty() && !pending_.empty()) SendSound(pending_.data(), static_cast<int>(pending_.size()));
     pending_.clear();
     if (video_ && !encodeOnWorkers_) Send(video_.get(), videoStream_, nullptr);
-    if (audio_) Send(audio_.get(), audioStream_, nullptr);
+    for (SoundTrack& track : tracks_) Send(track.encoder.get(), track.stream, nullptr);
     if (const int error = av_write_trailer(output_.get()); error < 0) throw WriteFailure(error);
     if (streamIo_) {
       if (const int error = streamIo_->Flush(); error < 0) throw WriteFailure(error);
@@ -284,9 +344,18 @@ class ContainerWriter : public MediaWriter {
     c->field_order = AV_FIELD_PROGRESSIVE;
     TagColours(c, Layout());
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Dictionary options(recipe_.videoOptions);
+    Options videoOptions = recipe_.videoOptions;
+    if (codec->id == AV_CODEC_ID_PRORES && !options_.proresVendor.empty())
+      videoOptions.emplace_back("vendor", options_.proresVendor.c_str());
+    // MPEG-2 carries the timecode in each group of pictures too.
+    if (codec->id == AV_CODEC_ID_MPEG2VIDEO && !options_.timecode.empty())
+      videoOptions.emplace_back("gop_timecode", options_.timecode.c_str());
+    Dictionary options(videoOptions);
     if (const int error = avcodec_open2(c, codec, options.get()); error < 0)
       throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
+    // An option the encoder did not take would leave the file silently off its recipe.
+    if (const AVDictionaryEntry* left = av_dict_get(*options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX))
+      throw Failure(std::string("the ") + codec->name + " encoder takes no option " + left->key);
     return encoder;
   }
 
@@ -317,18 +386,23 @@ class ContainerWriter : public MediaWriter {
                      list + " Hz");
   }
 
-  void OpenAudio(const AVCodec* codec) {
+  // Track 'number' of 'count', of 'channels' channels.
+  void OpenAudio(const AVCodec* codec, int channels, size_t number, size_t count) {
     CheckSampleRate(codec);
     // AAC names layouts of 1 to 6 and 8 channels; 7 would go out without one.
-    if (codec->id == AV_CODEC_ID_AAC && options_.sound.channels == 7)
+    if (codec->id == AV_CODEC_ID_AAC && channels == 7)
       throw UsageError("7 channels: " + std::string(recipe_.soundLabel) +
                        " carries 1 to 6 or 8 channels with their layout, not 7");
-    audio_.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* c = audio_.get();
+    SoundTrack track;
+    track.encoder.reset(avcodec_alloc_context3(codec));
+    if (!track.encoder) throw Failure("out of memory");
+    track.shape = options_.sound;
+    track.shape.channels = channels;
+    AVCodecContext* c = track.encoder.get();
     c->sample_fmt = recipe_.sampleFormat;
     c->sample_rate = format_.sampleRate;
     c->time_base = {1, format_.sampleRate};
-    av_channel_layout_default(&c->ch_layout, options_.sound.channels);
+    av_channel_layout_default(&c->ch_layout, channels);
     if (recipe_.bitsPerSample) c->bits_per_raw_sample = recipe_.bitsPerSample;
     if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 192000;
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -336,7 +410,14 @@ class ContainerWriter : public MediaWriter {
       throw Failure(std::string("cannot start the ") + codec->name + " encoder: " + AvErrorText(error));
     // Encoders with a fixed frame size take exactly that many samples a frame.
     audioChunk_ = c->frame_size > 0 ? static_cast<size_t>(c->frame_size) : 4096;
-    audioStream_ = NewStream(c);
+    track.stream = NewStream(c);
+    // Discrete tracks named by their place and layout ("mono", "stereo").
+    if (count > 1) {
+      const std::string label = "Sound " + std::to_string(number) + " (" + ChannelLayoutName(channels) + ")";
+      av_dict_set(&track.stream->metadata, "title", label.c_str(), 0);
+      av_dict_set(&track.stream->metadata, "handler_name", label.c_str(), 0);
+    }
+    tracks_.push_back(std::move(track));
   }
 
   AVStream* NewStream(AVCodecContext* c) {
@@ -357,8 +438,21 @@ class ContainerWriter : public MediaWriter {
     output_->url = av_strdup(url.c_str());
     if (const int error = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); error < 0)
       throw WriteFailure(error);
-    Dictionary options(recipe_.muxerOptions);
-    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    WriteHeader(recipe_.muxerOptions);
+  }
+
+  // The muxer names itself as the encoder when it starts; the tag is ours
+  // to replace before the header goes out.
+  void WriteHeader(const Options& muxerOptions) {
+    Dictionary options(muxerOptions);
+    if (const int error = avformat_init_output(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    std::string tag = "Strobane " STROBANE_VERSION;
+    if (recipe_.videoEncoder) tag += std::string(", ") + video_->codec->name;
+    if (!tracks_.empty()) tag += std::string(", ") + tracks_.front().encoder->codec->name;
+    av_dict_set(&output_->metadata, "encoder", tag.c_str(), 0);
+    // What .mp4 and Matroska's writing application read.
+    av_dict_set(&output_->metadata, "encoding_tool", tag.c_str(), 0);
+    if (const int error = avformat_write_header(output_.get(), nullptr); error < 0) throw WriteFailure(error);
   }
 
   // Into a FIFO or a device: FFmpeg writes it through the descriptor, in
@@ -370,21 +464,25 @@ class ContainerWriter : public MediaWriter {
     Options muxerOptions = recipe_.muxerOptions;
     for (auto& [key, value] : muxerOptions)
       if (std::string(key) == "movflags") value = "+frag_keyframe+empty_moov+default_base_moof";
-    Dictionary options(muxerOptions);
-    if (const int error = avformat_write_header(output_.get(), options.get()); error < 0) throw WriteFailure(error);
+    WriteHeader(muxerOptions);
   }
 
+  // The same mono samples into every track, each in its own layout.
   void SendSound(const float* samples, int count) {
-    AvFramePtr frame(av_frame_alloc());
-    frame->nb_samples = count;
-    frame->format = audio_->sample_fmt;
-    frame->sample_rate = audio_->sample_rate;
-    av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
-    if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
-    StoreShapedSamples(samples, count, options_.sound, audio_->sample_fmt, frame->extended_data);
-    frame->pts = samplesSent_;
+    for (SoundTrack& track : tracks_) {
+      AVCodecContext* c = track.encoder.get();
+      AvFramePtr frame(av_frame_alloc());
+      if (!frame) throw Failure("out of memory");
+      frame->nb_samples = count;
+      frame->format = c->sample_fmt;
+      frame->sample_rate = c->sample_rate;
+      av_channel_layout_copy(&frame->ch_layout, &c->ch_layout);
+      if (av_frame_get_buffer(frame.get(), 0) < 0) throw Failure("out of memory");
+      StoreShapedSamples(samples, count, track.shape, c->sample_fmt, frame->extended_data);
+      frame->pts = samplesSent_;
+      Send(c, track.stream, frame.get());
+    }
     samplesSent_ += count;
-    Send(audio_.get(), audioStream_, frame.get());
   }
 
   // The last packet the workers made, under the time of frame 'pts'.
@@ -427,9 +525,13 @@ class ContainerWriter : public MediaWriter {
   AvOutputContextPtr output_;
   AvPacketPtr packet_;
   AvCodecContextPtr video_;
-  AvCodecContextPtr audio_;
+  struct SoundTrack {
+    AvCodecContextPtr encoder;
+    AVStream* stream = nullptr;
+    SoundShape shape;  // this track's channels
+  };
+  std::vector<SoundTrack> tracks_;
   AVStream* videoStream_ = nullptr;
-  AVStream* audioStream_ = nullptr;
   bool encodeOnWorkers_ = false;
   AvPacketPtr lastPacket_;  // encoding on the workers: the last frame's packet
   AvFramePtr lastPicture_;  // else: the last frame's picture

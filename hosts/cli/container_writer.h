@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/hosting_names.h"
 #include "cli/media_writer.h"
@@ -20,8 +21,10 @@ constexpr const char* kProresKs = "prores_ks";
 struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
-  std::string timecode;  // the first frame's; empty: none
-  int sliceThreads = 1;  // ProRes: the threads each shared encoder splits a picture over
+  std::string timecode;      // the first frame's; empty: none
+  int sliceThreads = 1;      // ProRes: the threads each shared encoder splits a picture over
+  std::string proresVendor;  // empty: the encoder's own
+  std::vector<int> tracks;   // each sound track's channels; empty: one of sound.channels
 };
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for

@@ -22,6 +22,7 @@
 #include "cli/cli_error.h"
 #include "cli/command_clip.h"
 #include "cli/commands.h"
+#include "cli/container_limits.h"
 #include "cli/frame_scheduler.h"
 #include "cli/head_layout.h"
 #include "cli/head_programme.h"
@@ -131,6 +132,7 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
     throw UsageError("--progress - and the output '-' would both go to standard output; give --progress a file", name);
   RefuseSettingsFileAsOutput(command.settings, target, name);
   RefuseDroppedPixelAspect(target, command.format);
+  RefuseContainerLimits(target, command, name);
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

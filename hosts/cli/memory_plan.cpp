@@ -93,7 +93,8 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
       break;
     // The encoders run a thread of their own for each of ours, holding frames.
     case OutputKind::kMp4:
-    case OutputKind::kMkv: costs.perThread = 9 * frame; break;
+    case OutputKind::kMkv:
+    case OutputKind::kMxf: costs.perThread = 9 * frame; break;
     case OutputKind::kWav: break;
   }
   costs.perThread += kThreadBytes;
@@ -104,8 +105,9 @@ bool EncodesSlices(const std::string& proresEncoder) { return proresEncoder == k
 
 uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
                              uint64_t available) {
-  const uint64_t fixedBase = kind == OutputKind::kMp4 || kind == OutputKind::kMkv ? kDefaultMemoryBudgetThreadedEncoders
-                                                                                  : kDefaultMemoryBudget;
+  const uint64_t fixedBase = kind == OutputKind::kMp4 || kind == OutputKind::kMkv || kind == OutputKind::kMxf
+                                 ? kDefaultMemoryBudgetThreadedEncoders
+                                 : kDefaultMemoryBudget;
   // A machine with more memory free lends the render a share of it.
   const uint64_t base = std::max(fixedBase, available / kAvailableMemoryShare);
   // Larger frames get a budget that grows with them, up to a limit...

@@ -73,6 +73,7 @@ void RefuseDroppedPixelAspect(const OutputTarget& target, const LeaderFormat& fo
     case OutputKind::kMov:
     case OutputKind::kMp4:
     case OutputKind::kMkv:
+    case OutputKind::kMxf:
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: break;
     default: return;  // no picture, or a format that keeps any aspect (PNG) or none (raw frames)

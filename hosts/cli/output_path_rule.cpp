@@ -49,9 +49,10 @@ PathAction JudgeOutputPath(PathKind kind, bool streamable) {
 
 bool CanStream(OutputKind kind) {
   switch (kind) {
-    // .mov puts its index at the end and goes back for it; a PNG sequence
-    // is many files.
+    // .mov puts its index at the end and goes back for it, .mxf its
+    // partitions' sizes; a PNG sequence is many files.
     case OutputKind::kMov:
+    case OutputKind::kMxf:
     case OutputKind::kPngSequence: return false;
     case OutputKind::kMp4:  // fragmented when streamed
     case OutputKind::kMkv:
@@ -71,6 +72,7 @@ std::string OutputWhat(OutputKind kind) {
     case OutputKind::kMov: return ".mov file";
     case OutputKind::kMp4: return ".mp4 file";
     case OutputKind::kMkv: return ".mkv file";
+    case OutputKind::kMxf: return ".mxf file";
     case OutputKind::kWav: return ".wav file";
     case OutputKind::kY4mFile:
     case OutputKind::kY4mStdout: return "Y4M stream";

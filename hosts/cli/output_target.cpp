@@ -48,7 +48,7 @@ std::optional<NumberPattern> ParsePattern(std::string_view name) {
 }
 
 constexpr const char* kKnown =
-    "use .mov, .mp4, .mkv, .wav, .y4m, .bgrx, a pattern such as frames/%04d.png, or - for standard output";
+    "use .mov, .mp4, .mkv, .mxf, .wav, .y4m, .bgrx, a pattern such as frames/%04d.png, or - for standard output";
 
 }  // namespace
 
@@ -71,6 +71,7 @@ OutputTarget ClassifyOutput(std::string_view name, bool raw) {
   if (ext == ".mov") return {OutputKind::kMov, path, {}};
   if (ext == ".mp4") return {OutputKind::kMp4, path, {}};
   if (ext == ".mkv") return {OutputKind::kMkv, path, {}};
+  if (ext == ".mxf") return {OutputKind::kMxf, path, {}};
   if (ext == ".wav") return {OutputKind::kWav, path, {}};
   if (ext == ".y4m") return {OutputKind::kY4mFile, path, {}};
   if (ext == ".bgrx") return {OutputKind::kRawFile, path, {}};

@@ -10,6 +10,7 @@ enum class OutputKind {
   kMov,
   kMp4,
   kMkv,
+  kMxf,  // OP1a
   kWav,
   kY4mFile,
   kY4mStdout,
@@ -37,7 +38,8 @@ struct OutputTarget {
   bool hasVideo() const { return kind != OutputKind::kWav; }
   bool toStandardOutput() const { return kind == OutputKind::kY4mStdout || kind == OutputKind::kRawStdout; }
   bool hasAudio() const {
-    return kind == OutputKind::kMov || kind == OutputKind::kMp4 || kind == OutputKind::kMkv || kind == OutputKind::kWav;
+    return kind == OutputKind::kMov || kind == OutputKind::kMp4 || kind == OutputKind::kMkv ||
+           kind == OutputKind::kMxf || kind == OutputKind::kWav;
   }
 };
 

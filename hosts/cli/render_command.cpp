@@ -14,6 +14,7 @@
 #include "cli/cli_error.h"
 #include "cli/command_clip.h"
 #include "cli/commands.h"
+#include "cli/container_limits.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/machine_memory.h"
@@ -109,7 +110,8 @@ std::string FrameCountsLine(const FrameCounts& counts, OutputKind kind) {
     case OutputKind::kPngSequence: fate = prepared + " converted and encoded"; break;
     // These encoders take every frame, a repeat as the picture it repeats.
     case OutputKind::kMp4:
-    case OutputKind::kMkv: fate = prepared + " converted, " + std::to_string(counts.drawn.load()) + " encoded"; break;
+    case OutputKind::kMkv:
+    case OutputKind::kMxf: fate = prepared + " converted, " + std::to_string(counts.drawn.load()) + " encoded"; break;
     default: fate = prepared + " converted"; break;
   }
   return "frames: " + std::to_string(counts.drawn.load()) + " drawn, " + std::to_string(counts.repeated.load()) +
@@ -132,6 +134,7 @@ int RunRender(const Command& command) {
                      "render");
   RefuseSettingsFileAsOutput(command.settings, target, "render");
   RefuseDroppedPixelAspect(target, command.format);
+  RefuseContainerLimits(target, command, "render");
   // Opened first, so that a progress target that cannot be written stops the render before it starts.
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);

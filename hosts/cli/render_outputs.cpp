@@ -47,7 +47,8 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
     default:
       return OpenContainerWriter(target, format, plan.encoders,
-                                 {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads});
+                                 {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads,
+                                  command.proresVendor, command.tracks});
   }
 }
 

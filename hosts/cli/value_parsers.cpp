@@ -250,6 +250,13 @@ int ParseThreads(std::string_view text) {
   return *threads;
 }
 
+std::string ParseVendorCode(std::string_view text) {
+  bool printable = text.size() == 4;
+  for (const char c : text) printable = printable && c > ' ' && c <= '~';
+  if (!printable) throw UsageError("bad vendor code " + Quoted(text) + ": expected four characters such as apl0");
+  return std::string(text);
+}
+
 int64_t ParseFrameIndex(std::string_view text) {
   const auto frame = ParseWhole<int64_t>(text);
   if (!frame || *frame < 0) throw UsageError("bad frame " + Quoted(text) + ": expected a frame number from 0");

@@ -39,6 +39,8 @@ int ParseThreads(std::string_view text);
 // "512M", "2G", "1073741824": bytes, with K, M, G or T (powers of 1024) and an
 // optional B or iB; from 64 MiB.
 uint64_t ParseMemory(std::string_view text);
+// A four-character vendor code such as "apl0": printable ASCII, no spaces.
+std::string ParseVendorCode(std::string_view text);
 // A non-negative frame index.
 int64_t ParseFrameIndex(std::string_view text);
 // Seconds as a decimal ("7.6", "-0.5") taken exactly: 76/10.

@@ -17,6 +17,7 @@ TEST(ClassifyOutput, KindsByExtension) {
       {"dir/A.MOV", OutputKind::kMov},
       {"a.mp4", OutputKind::kMp4},
       {"a.mkv", OutputKind::kMkv},
+      {"a.MXF", OutputKind::kMxf},
       {"a.wav", OutputKind::kWav},
       {"a.y4m", OutputKind::kY4mFile},
       {"-", OutputKind::kY4mStdout},

@@ -1,0 +1,38 @@
+#include "cli/container_limits.h"
+
+#include <string>
+
+#include "cli/cli_error.h"
+#include "cli/mxf_flavour.h"
+#include "cli/sound_tracks.h"
+
+namespace strobane_cli {
+namespace {
+
+void RefuseMovRate(const FrameRate& rate, const char* subcommand) {
+  if (int64_t{rate.timeScale} <= int64_t{kMovMaxFramesPerSecond} * rate.sampleSize) return;
+  const std::string text = rate.sampleSize == 1
+                               ? std::to_string(rate.timeScale)
+                               : std::to_string(rate.timeScale) + "/" + std::to_string(rate.sampleSize);
+  throw UsageError(
+      "rate " + text + ": .mov stores at most " + std::to_string(kMovMaxFramesPerSecond) + " frames a second",
+      subcommand);
+}
+
+}  // namespace
+
+void RefuseContainerLimits(const OutputTarget& target, const Command& command, const char* subcommand) {
+  try {
+    if (!command.tracks.empty() && command.sound.channels != 1)
+      throw UsageError("--tracks sets each track's channels: leave out --channels");
+    bool oneSoundElement = false;
+    if (target.kind == OutputKind::kMxf)
+      oneSoundElement = ChooseMxfFlavour(command.format.size, command.format.rate) == MxfFlavour::kD10;
+    CheckTracksFit(target.kind, oneSoundElement, command.tracks);
+  } catch (const UsageError& error) {
+    throw UsageError(error.what(), subcommand);
+  }
+  if (target.kind == OutputKind::kMov) RefuseMovRate(command.format.rate, subcommand);
+}
+
+}  // namespace strobane_cli
