@@ -107,6 +107,11 @@ void LeaderSource::Draw(double seconds, uint32_t* out) {
   DrawInto(frame_, recipe, units, out);
 }
 
+int64_t LeaderSource::FramesDrawnAhead() const {
+  std::lock_guard lock(mutex_);
+  return drawnAhead_;
+}
+
 // The picture drawn ahead for this time and these settings, if any; the
 // window follows the frames of the rate the host asks them at.
 bool LeaderSource::TakeDrawn(const ClipRecipe& recipe, const SnapRate& snap, int64_t units, uint32_t* out) {
@@ -124,6 +129,7 @@ bool LeaderSource::TakeDrawn(const ClipRecipe& recipe, const SnapRate& snap, int
     std::optional<Picture> drawn = window_->Take(look, *index, LastIndex(look));
     if (!drawn || drawn->units != units) return false;
     std::copy_n(drawn->pixels.get(), static_cast<size_t>(size_.width) * static_cast<size_t>(size_.height), out);
+    ++drawnAhead_;
     return true;
   } catch (const std::exception&) {
     // No worker could start, or the module failed: every frame is drawn here.

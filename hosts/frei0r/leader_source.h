@@ -29,6 +29,8 @@ class LeaderSource {
   // RGBA8888 into 'out' (width × height words); opaque black outside the
   // leader's 11 seconds or when the module fails.
   void Draw(double seconds, uint32_t* out);
+  // How many frames so far were drawn ahead.
+  int64_t FramesDrawnAhead() const;
 
  private:
   struct Picture {
@@ -58,6 +60,7 @@ class LeaderSource {
   bool millisecondHost_;
   std::optional<Cadence> cadence_;  // the rate the host last asked frames at
   int64_t previousUnits_ = -1;      // the time last asked
+  int64_t drawnAhead_ = 0;
   std::unique_ptr<PicturePool> pool_;
   std::unique_ptr<Window> window_;  // last: its workers stop before the rest goes
 };
