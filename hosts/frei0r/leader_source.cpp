@@ -60,7 +60,9 @@ LeaderSource::LeaderSource(const std::string& modulePath, unsigned width, unsign
   shape.depth = depth;
   shape.askerDraws = true;
   shape.freshPaintersAtEnd = true;
-  pool_ = std::make_unique<PicturePool>(words, static_cast<size_t>(depth + shape.workers + 1));
+  // Each picture drawn ahead is in hand while it is copied, and workers
+  // draw only positions of the window.
+  pool_ = std::make_unique<PicturePool>(words, static_cast<size_t>(depth + 2));
   window_ = std::make_unique<Window>(
       [this]() -> Window::Painter {
         auto frame =
@@ -126,7 +128,13 @@ bool LeaderSource::TakeDrawn(const ClipRecipe& recipe, const SnapRate& snap, int
   }
   try {
     const Look look{recipe, snap, *cadence_};
-    std::optional<Picture> drawn = window_->Take(look, *index, LastIndex(look));
+    const int64_t last = LastIndex(look);
+    // The frame before this one was just asked: playback goes on from it,
+    // and the workers start on the next frames now, not a frame later.
+    if (*index != nextIndex_ && *index > 0 && FrameUnits(*cadence_, *index - 1, snap) == previous)
+      window_->Take(look, *index - 1, last);
+    nextIndex_ = *index + 1;
+    std::optional<Picture> drawn = window_->Take(look, *index, last);
     if (!drawn || drawn->units != units) return false;
     std::copy_n(drawn->pixels.get(), static_cast<size_t>(size_.width) * static_cast<size_t>(size_.height), out);
     ++drawnAhead_;

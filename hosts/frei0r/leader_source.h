@@ -60,6 +60,7 @@ class LeaderSource {
   bool millisecondHost_;
   std::optional<Cadence> cadence_;  // the rate the host last asked frames at
   int64_t previousUnits_ = -1;      // the time last asked
+  int64_t nextIndex_ = -1;          // the frame after the one last taken from the window
   int64_t drawnAhead_ = 0;
   std::unique_ptr<PicturePool> pool_;
   std::unique_ptr<Window> window_;  // last: its workers stop before the rest goes
