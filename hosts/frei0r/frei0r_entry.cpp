@@ -7,8 +7,11 @@ extern "C" {
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
+#include <thread>
 
 #include "common/frame_limits.h"
 #include "common/module_location.h"
@@ -56,6 +59,21 @@ bool CalledByFfmpeg(const void* caller) {
   return file.starts_with("libavfilter.so") || file == "ffmpeg" || file == "ffplay";
 }
 
+// Threads drawing ahead: STROBANE_FREI0R_THREADS if set (0 or 1: none, every
+// frame drawn in the host's thread), else up to kDefaultWorkers. frei0r
+// parameters come after the instance is made, and hosts set them by place.
+constexpr int kDefaultWorkers = 4;
+constexpr int kMostWorkers = 32;
+
+int ReadAheadWorkers() {
+  if (const char* asked = std::getenv("STROBANE_FREI0R_THREADS"); asked != nullptr && *asked != '\0') {
+    const int threads = std::atoi(asked);
+    return threads > 1 ? std::min(threads, kMostWorkers) : 0;
+  }
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kDefaultWorkers);
+}
+
 }  // namespace
 
 STROBANE_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
@@ -67,7 +85,7 @@ STROBANE_FREI0R_EXPORT f0r_instance_t f0r_construct(unsigned int width, unsigned
   const void* caller = __builtin_return_address(0);
   try {
     return new LeaderSource(strobane_host_common::ModulePathBeside(reinterpret_cast<const void*>(&f0r_construct)),
-                            width, height, CalledByFfmpeg(caller));
+                            width, height, CalledByFfmpeg(caller), ReadAheadWorkers());
   } catch (const std::exception&) {
     return nullptr;
   }
