@@ -351,6 +351,9 @@ class ContainerWriter : public MediaWriter {
     Options videoOptions = recipe_.videoOptions;
     if (codec->id == AV_CODEC_ID_PRORES && !options_.proresVendor.empty())
       videoOptions.emplace_back("vendor", options_.proresVendor.c_str());
+    // x264 takes the field order from its own parameters, not the pictures'.
+    if (codec->id == AV_CODEC_ID_H264 && IsInterlaced(options_.fields))
+      videoOptions.emplace_back("x264-params", options_.fields == FieldOrder::kTopFirst ? "tff=1" : "bff=1");
     // MPEG-2 carries the timecode in each group of pictures too.
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO && !options_.timecode.empty())
       videoOptions.emplace_back("gop_timecode", options_.timecode.c_str());

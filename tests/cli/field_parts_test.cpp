@@ -83,7 +83,7 @@ TEST(FieldTime, EarlierFieldAsTheFrameLaterHalfAFrameOn) {
   };
   const std::vector<Case> cases = {
       {{25, 1}, 194, 0, {25, 194}},  // 7.76 s
-      {{25, 1}, 194, 1, {50, 389}},  // 7.77 s
+      {{25, 1}, 194, 1, {50, 389}},  // 7.78 s
       {{30, 1}, 232, 1, {60, 465}},  // 7.75 s
       {{30000, 1001}, 3, 1, {60000, 7 * 1001}},
       {{24000, 1001}, 0, 1, {48000, 1001}},
@@ -109,7 +109,9 @@ std::vector<uint32_t> RowColours(TPixHandle frame, int height) {
 
 TEST(FieldDrawing, EachFieldDrawnAtItsTimeAndWoven) {
   constexpr uint32_t kEarlier = 0x111111, kLater = 0x222222;
-  const FrameSize size{3, 5};
+  // An even height: the frame's rows run bottom-up, so a row's parity in
+  // memory is not its parity in the picture.
+  const FrameSize size{3, 4};
   struct Case {
     FieldOrder order;
     bool still;
@@ -117,10 +119,10 @@ TEST(FieldDrawing, EachFieldDrawnAtItsTimeAndWoven) {
     std::vector<uint32_t> rows;
   };
   const std::vector<Case> cases = {
-      {FieldOrder::kTopFirst, false, {0, 1}, {kEarlier, kLater, kEarlier, kLater, kEarlier}},
-      {FieldOrder::kBottomFirst, false, {0, 1}, {kLater, kEarlier, kLater, kEarlier, kLater}},
-      {FieldOrder::kTopFirst, true, {0}, {kEarlier, kEarlier, kEarlier, kEarlier, kEarlier}},
-      {FieldOrder::kProgressive, false, {0}, {kEarlier, kEarlier, kEarlier, kEarlier, kEarlier}},
+      {FieldOrder::kTopFirst, false, {0, 1}, {kEarlier, kLater, kEarlier, kLater}},
+      {FieldOrder::kBottomFirst, false, {0, 1}, {kLater, kEarlier, kLater, kEarlier}},
+      {FieldOrder::kTopFirst, true, {0}, {kEarlier, kEarlier, kEarlier, kEarlier}},
+      {FieldOrder::kProgressive, false, {0}, {kEarlier, kEarlier, kEarlier, kEarlier}},
   };
   for (const Case& c : cases) {
     FieldDrawing drawing(size, {1, 1}, c.order);
