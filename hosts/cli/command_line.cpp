@@ -34,6 +34,9 @@ struct ParseState {
   std::optional<PixelAspect> pixelAspect;
   std::optional<PixelAspect> displayAspect;
   std::optional<PixelAspect> presetAspect;
+  std::string presetName;  // a --size that names its rate and field order
+  std::optional<FrameRate> rate, presetRate;
+  std::optional<FieldOrder> fields, presetFields;
   bool quiet = false;
   bool verbose = false;
   std::vector<std::string> positional;
@@ -61,17 +64,26 @@ void SetSlateField(SlateFields& fields, std::string_view key, std::string_view v
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 55> kOptions = {
+constexpr std::array<OptionSpec, 56> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
-         "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
+         "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal; interlaced with their rate: "
+         "1080i50, 1080i5994, 480i, 576i",
+         kAll,
          [](ParseState& s, std::string_view v) {
            const SizePreset preset = ParseSize(v);
            s.command.format.size = preset.size;
            s.presetAspect = preset.aspect;
+           s.presetRate = preset.rate;
+           s.presetFields = preset.fields;
+           s.presetName = preset.rate ? std::string(v) : std::string();
          }},
         {"rate", 'r', Arity::kValue, "FPS", "frame rate: 23.976, 24 (default), 25, 29.97, 30, 50, 59.94, 60 or N/D",
-         kAll, [](ParseState& s, std::string_view v) { s.command.format.rate = ParseRate(v); }},
+         kAll, [](ParseState& s, std::string_view v) { s.rate = ParseRate(v); }},
+        {"interlace", 0, Arity::kValue, "ORDER",
+         "tff or bff: two fields a frame, each drawn at its own time, the one named first (default progressive; "
+         "1080i50, 1080i5994 and 576i tff, 480i bff)",
+         kRender, [](ParseState& s, std::string_view v) { s.fields = ParseFieldOrder(v); }},
         {"pixel-aspect", 0, Arity::kValue, "N:D",
          "pixel aspect, a pixel's width to its height (default 1:1; ntsc 10:11, pal 12:11)", kAll,
          [](ParseState& s, std::string_view v) { s.pixelAspect = ParseAspect("pixel aspect", v); }, "sar"},
@@ -283,6 +295,25 @@ constexpr std::string_view kMainHelp =
     "\n"
     "Run 'strobane COMMAND --help' for the options of a command.\n";
 
+// An interlaced raster's name sets the rate unless --rate says the same
+// rate otherwise; --interlace overrides its field order.
+void ResolveRateAndFields(ParseState& state, const std::string& name) {
+  Command& command = state.command;
+  if (state.presetRate && state.rate) {
+    const FrameRate& a = *state.presetRate;
+    const FrameRate& b = *state.rate;
+    if (static_cast<int64_t>(a.timeScale) * b.sampleSize != static_cast<int64_t>(b.timeScale) * a.sampleSize)
+      throw UsageError("--size " + state.presetName + " is " + RateText(a) +
+                           " frames a second: leave out --rate, or give the size as WxH with --interlace",
+                       name);
+  }
+  if (state.rate)
+    command.format.rate = *state.rate;
+  else if (state.presetRate)
+    command.format.rate = *state.presetRate;
+  command.fields = state.fields.value_or(state.presetFields.value_or(FieldOrder::kProgressive));
+}
+
 std::string HelpFor(const SubcommandSpec& sub) {
   std::string text = "Usage: " + std::string(sub.synopsis) + "\n" + std::string(sub.summary) + "\n\nOptions:\n";
   for (const OptionSpec& option : kOptions) {
@@ -395,6 +426,7 @@ Command ParseSubcommand(const SubcommandSpec& sub, const std::vector<std::string
   if (state.quiet && state.verbose) throw UsageError("--quiet and --verbose cannot go together", name);
   command.quiet = state.quiet;
   command.verbose = state.verbose;
+  ResolveRateAndFields(state, name);
   if (state.pixelAspect && state.displayAspect)
     throw UsageError("give the pixel aspect (--pixel-aspect) or the display aspect (--display-aspect), not both", name);
   if (state.displayAspect) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/bars_source.h"
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
 #include "cli/leader_timecode.h"
 #include "cli/slate_fields.h"
@@ -36,6 +37,7 @@ struct Command {
   std::string helpText;    // for kHelp: what to print
   std::string modulePath;  // empty: beside the executable
   LeaderFormat format;
+  FieldOrder fields = FieldOrder::kProgressive;  // render, head, tail: two fields a frame or whole frames
   LeaderClock clock = LeaderClock::kTimecode;
   SettingsChoice settings;
   std::string output;

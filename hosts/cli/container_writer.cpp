@@ -312,6 +312,7 @@ class ContainerWriter : public MediaWriter {
     // pictures keep their own primaries.
     const bool prores = std::string(recipe_.videoEncoder) == kProres || std::string(recipe_.videoEncoder) == kProresKs;
     if (prores && layout.space == AVCOL_SPC_BT470BG) layout.space = AVCOL_SPC_SMPTE170M;
+    layout.fields = options_.fields;
     return layout;
   }
 
@@ -319,9 +320,14 @@ class ContainerWriter : public MediaWriter {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(recipe_.pixelFormat);
     const int across = 1 << descriptor->log2_chroma_w;
     const int down = 1 << descriptor->log2_chroma_h;
+    const std::string size = std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height);
     if (format_.size.width % across != 0 || format_.size.height % down != 0)
-      throw UsageError("size " + std::to_string(format_.size.width) + "x" + std::to_string(format_.size.height) + ": " +
-                       recipe_.label + " needs " + (down > 1 ? "an even width and height" : "an even width"));
+      throw UsageError("size " + size + ": " + recipe_.label + " needs " +
+                       (down > 1 ? "an even width and height" : "an even width"));
+    // Each field of a 4:2:0 picture has its own chroma rows.
+    if (IsInterlaced(options_.fields) && format_.size.height % (2 * down) != 0)
+      throw UsageError("size " + size + ": interlaced " + recipe_.label + " needs a height divisible by " +
+                       std::to_string(2 * down));
   }
 
   // An encoder for the pictures, opened with the recipe's options.
@@ -340,13 +346,14 @@ class ContainerWriter : public MediaWriter {
     c->thread_count = std::min(threads, kMaxEncoderThreads);
     if (slicesOnly) c->thread_type = FF_THREAD_SLICE;
     c->profile = recipe_.profile;
-    // Said where the container can: the fiel atom in .mov, FlagInterlaced in .mkv.
-    c->field_order = AV_FIELD_PROGRESSIVE;
     TagColours(c, Layout());
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Options videoOptions = recipe_.videoOptions;
     if (codec->id == AV_CODEC_ID_PRORES && !options_.proresVendor.empty())
       videoOptions.emplace_back("vendor", options_.proresVendor.c_str());
+    // x264 takes the field order from its own parameters, not the pictures'.
+    if (codec->id == AV_CODEC_ID_H264 && IsInterlaced(options_.fields))
+      videoOptions.emplace_back("x264-params", options_.fields == FieldOrder::kTopFirst ? "tff=1" : "bff=1");
     // MPEG-2 carries the timecode in each group of pictures too.
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO && !options_.timecode.empty())
       videoOptions.emplace_back("gop_timecode", options_.timecode.c_str());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
 #include "cli/media_writer.h"
 #include "cli/output_target.h"
@@ -25,6 +26,7 @@ struct WriterOptions {
   int sliceThreads = 1;      // ProRes: the threads each shared encoder splits a picture over
   std::string proresVendor;  // empty: the encoder's own
   std::vector<int> tracks;   // each sound track's channels; empty: one of sound.channels
+  FieldOrder fields = FieldOrder::kProgressive;
 };
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for

@@ -23,6 +23,7 @@
 #include "cli/command_clip.h"
 #include "cli/commands.h"
 #include "cli/container_limits.h"
+#include "cli/field_drawing.h"
 #include "cli/frame_scheduler.h"
 #include "cli/head_layout.h"
 #include "cli/head_programme.h"
@@ -220,7 +221,7 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
       if (segment.kind == SegmentKind::kLeader) detectors[segment.firstFrame] = std::make_unique<RepeatDetector>();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      auto drawing = std::make_shared<strobane_host_common::DrawingFrame>(format.size, format.aspect);
+      auto drawing = std::make_shared<FieldDrawing>(format.size, format.aspect, command.fields);
       return [&programme, &format, &detectors, reuse, preparer, drawing](int64_t index) {
         const Segment& segment = programme.SegmentOf(index);
         RepeatDetector* detector =
@@ -231,8 +232,10 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
             repeat.repeat = true;
             return repeat;
           }
-          const TPixHandle frame = drawing->Next();
-          programme.DrawFrame(index, frame);
+          // Only the leader moves between the fields of a frame.
+          const TPixHandle frame =
+              drawing->Draw([&](int field, TPixHandle target) { programme.DrawFrame(index, target, field); },
+                            segment.kind != SegmentKind::kLeader);
           if (detector != nullptr &&
               detector->IsRepeat(index - segment.firstFrame, DigestOf(frame, format.size.width, format.size.height))) {
             PreparedPicture repeat;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "cli/field_order.h"
 
 namespace strobane_cli {
 
@@ -39,9 +40,10 @@ bool HeadProgramme::RepeatsFrameBefore(int64_t frame) const {
   return segment.kind != SegmentKind::kLeader && frame > segment.firstFrame;
 }
 
-void HeadProgramme::DrawFrame(int64_t frame, TPixHandle target) const {
+void HeadProgramme::DrawFrame(int64_t frame, TPixHandle target, int field) const {
   const Segment& segment = SegmentOf(frame);
-  if (segment.kind == SegmentKind::kLeader) return leader_->RequestFrame(frame - segment.firstFrame, target);
+  if (segment.kind == SegmentKind::kLeader)
+    return leader_->RequestFrameAt(FieldTime(leader_->timing().clipRate, frame - segment.firstFrame, field), target);
   const std::vector<uint8_t>& picture = segment.kind == SegmentKind::kBars    ? pictures_.bars
                                         : segment.kind == SegmentKind::kSlate ? pictures_.slate
                                                                               : pictures_.black;

@@ -35,8 +35,9 @@ class HeadProgramme {
   bool RepeatsFrameBefore(int64_t frame) const;
   // The segment frame 'frame' is in and, for a leader, its frame there.
   const Segment& SegmentOf(int64_t frame) const;
-  // Draws frame 'frame' into 'target' (W × H, bgrx, rows bottom-up).
-  void DrawFrame(int64_t frame, TPixHandle target) const;
+  // Draws frame 'frame' into 'target' (W × H, bgrx, rows bottom-up); a
+  // leader's at the time of its field 'field' (0 the earlier, 1 the later).
+  void DrawFrame(int64_t frame, TPixHandle target, int field = 0) const;
   // Mono samples [position, position + count), full scale: the writer
   // scales them to the reference level.
   void FillSound(int64_t position, size_t count, float* out) const;

@@ -48,8 +48,11 @@ PictureConverter::PictureConverter(const FrameSize& size, const PixelAspect& asp
                                    std::shared_ptr<PicturePool> pool)
     : size_(size), aspect_(aspect), layout_(layout), pool_(std::move(pool)) {
   if (const std::optional<YuvLayout> rows = RowLayoutOf(layout.format)) {
-    yuv_ = std::make_unique<YuvConversion>(size.width, size.height, layout.matrix, *rows);
+    yuv_ = std::make_unique<ScanConversion>(size.width, size.height, layout.matrix, *rows, layout.fields);
   } else if (layout.format != AV_PIX_FMT_BGR0) {
+    // swscale's chroma would mix the two fields of an interlaced picture.
+    if (IsInterlaced(layout.fields) && av_pix_fmt_desc_get(layout.format)->log2_chroma_h > 0)
+      throw Failure("cannot convert interlaced pictures to " + std::string(av_get_pix_fmt_name(layout.format)));
     // Same size both ways: only the pixel format and row order change.
     scaler_.reset(sws_getContext(size.width, size.height, AV_PIX_FMT_BGR0, size.width, size.height, layout.format,
                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
@@ -119,6 +122,10 @@ AvFramePtr PictureConverter::Convert(TPixHandle frame) {
       std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(picture->linesize[0]) * y,
                   top - static_cast<ptrdiff_t>(rowbytes) * y, 4 * static_cast<size_t>(size_.width));
   }
+  if (IsInterlaced(layout_.fields)) {
+    picture->interlaced_frame = 1;
+    picture->top_field_first = layout_.fields == FieldOrder::kTopFirst;
+  }
   if (layout_.IsYuv()) {
     picture->color_range = AVCOL_RANGE_MPEG;
     picture->colorspace = ColourSpaceOf(layout_);
@@ -138,6 +145,13 @@ void TagColours(AVCodecContext* context, const PictureLayout& layout) {
   }
   context->color_primaries = layout.primaries;
   context->color_trc = layout.transfer;
+  // Said where the container can: the fiel atom in .mov, the field order in .mkv and .mxf.
+  switch (layout.fields) {
+    case FieldOrder::kProgressive: context->field_order = AV_FIELD_PROGRESSIVE; break;
+    case FieldOrder::kTopFirst: context->field_order = AV_FIELD_TT; break;
+    case FieldOrder::kBottomFirst: context->field_order = AV_FIELD_BB; break;
+  }
+  if (IsInterlaced(layout.fields)) context->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
 }
 
 }  // namespace strobane_cli

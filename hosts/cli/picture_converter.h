@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "cli/av_handles.h"
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
-#include "common/yuv_conversion.h"
+#include "cli/scan_conversion.h"
 #include "frames/tpix.h"
 
 namespace strobane_cli {
@@ -18,6 +19,8 @@ struct PictureLayout {
   AVColorSpace space = AVCOL_SPC_UNSPECIFIED;
   AVColorPrimaries primaries = AVCOL_PRI_BT709;
   AVColorTransferCharacteristic transfer = AVCOL_TRC_BT709;
+  // Interlaced pictures say so, and which field comes first, to their encoder.
+  FieldOrder fields = FieldOrder::kProgressive;
   bool IsYuv() const;
 };
 
@@ -58,12 +61,13 @@ class PictureConverter {
   FrameSize size_;
   PixelAspect aspect_;
   PictureLayout layout_;
-  std::unique_ptr<YuvConversion> yuv_;  // null: swscale, or a plain copy for bgr0
+  std::unique_ptr<ScanConversion> yuv_;  // null: swscale, or a plain copy for bgr0
   SwsContextPtr scaler_;
   std::shared_ptr<PicturePool> pool_;
 };
 
-// Tags a codec context with the colour description the converter produces.
+// Tags a codec context with the colour description and the field order the
+// converter produces.
 void TagColours(AVCodecContext* context, const PictureLayout& layout);
 
 }  // namespace strobane_cli

@@ -15,6 +15,7 @@
 #include "cli/command_clip.h"
 #include "cli/commands.h"
 #include "cli/container_limits.h"
+#include "cli/field_drawing.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/machine_memory.h"
@@ -150,6 +151,7 @@ int RunRender(const Command& command) {
   const ClipDescription& description = session.description();
   progress.Stage("module " + clip.modulePath);
   progress.Stage(ClipStageLine(session));
+  if (IsInterlaced(command.fields)) progress.Stage("interlaced, " + FieldOrderText(command.fields));
   progress.Stage(PlanStageLine(plan));
   const LeaderTimecode timecode(format.rate, description.frameCount, command.timecode);
   progress.Stage("timecode " + timecode.First() + " to " + timecode.Label(description.frameCount - 1) + ", " +
@@ -190,11 +192,12 @@ int RunRender(const Command& command) {
     const bool findRepeats = command.reuseRepeats && writer->reusesRepeats();
     const ProducerFactory makeProducer = [&]() -> FrameProducer {
       std::shared_ptr<PicturePreparer> preparer = writer->NewPreparer();
-      auto drawing = std::make_shared<strobane_host_common::DrawingFrame>(format.size, format.aspect);
+      auto drawing = std::make_shared<FieldDrawing>(format.size, format.aspect, command.fields);
       return [&session, &format, &repeats, &counts, findRepeats, preparer, drawing](int64_t index) {
         try {
-          const TPixHandle frame = drawing->Next();
-          session.RequestFrame(index, frame);
+          const TPixHandle frame = drawing->Draw([&](int field, TPixHandle target) {
+            session.RequestFrameAt(FieldTime(session.timing().clipRate, index, field), target);
+          });
           counts.drawn.fetch_add(1, std::memory_order_relaxed);
           if (findRepeats && repeats.IsRepeat(index, DigestOf(frame, format.size.width, format.size.height))) {
             counts.repeated.fetch_add(1, std::memory_order_relaxed);

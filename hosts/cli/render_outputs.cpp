@@ -44,11 +44,11 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     case OutputKind::kNull:
     case OutputKind::kNullConvert: return OpenNullWriter(target, format);
     case OutputKind::kY4mFile:
-    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format);
+    case OutputKind::kY4mStdout: return OpenY4mWriter(target, format, command.fields);
     default:
       return OpenContainerWriter(target, format, plan.encoders,
                                  {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads,
-                                  command.proresVendor, command.tracks});
+                                  command.proresVendor, command.tracks, command.fields});
   }
 }
 

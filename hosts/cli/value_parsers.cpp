@@ -83,30 +83,47 @@ SizePreset ParseSize(std::string_view text) {
     const char* name;
     FrameSize size;
     std::optional<PixelAspect> aspect;
+    std::optional<FrameRate> rate;
+    std::optional<FieldOrder> fields;
   };
-  static constexpr std::array<Named, 8> kPresets = {{
-      {"hd", {1920, 1080}, PixelAspect{1, 1}},
-      {"1080", {1920, 1080}, PixelAspect{1, 1}},
-      {"hd720", {1280, 720}, PixelAspect{1, 1}},
-      {"2k", {2048, 1080}, PixelAspect{1, 1}},
-      {"uhd", {3840, 2160}, PixelAspect{1, 1}},
-      {"4k", {4096, 2160}, PixelAspect{1, 1}},
-      {"ntsc", {720, 486}, PixelAspect{10, 11}},
-      {"pal", {720, 576}, PixelAspect{12, 11}},
+  // 525-line pictures go bottom field first, 625-line and HD top field first.
+  static constexpr std::array<Named, 12> kPresets = {{
+      {"hd", {1920, 1080}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"1080", {1920, 1080}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"hd720", {1280, 720}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"2k", {2048, 1080}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"uhd", {3840, 2160}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"4k", {4096, 2160}, PixelAspect{1, 1}, std::nullopt, std::nullopt},
+      {"ntsc", {720, 486}, PixelAspect{10, 11}, std::nullopt, std::nullopt},
+      {"pal", {720, 576}, PixelAspect{12, 11}, std::nullopt, std::nullopt},
+      {"1080i50", {1920, 1080}, PixelAspect{1, 1}, FrameRate{25, 1}, FieldOrder::kTopFirst},
+      {"1080i5994", {1920, 1080}, PixelAspect{1, 1}, FrameRate{30000, 1001}, FieldOrder::kTopFirst},
+      {"480i", {720, 480}, PixelAspect{10, 11}, FrameRate{30000, 1001}, FieldOrder::kBottomFirst},
+      {"576i", {720, 576}, PixelAspect{12, 11}, FrameRate{25, 1}, FieldOrder::kTopFirst},
   }};
   const std::string lower = Lower(text);
   for (const Named& preset : kPresets)
-    if (lower == preset.name) return {preset.size, preset.aspect};
+    if (lower == preset.name) return {preset.size, preset.aspect, preset.rate, preset.fields};
   const size_t x = lower.find('x');
   const auto width = ParseWhole<int32_t>(std::string_view(lower).substr(0, x));
   const auto height =
       x == std::string::npos ? std::nullopt : ParseWhole<int32_t>(std::string_view(lower).substr(x + 1));
   if (!width || !height)
     throw UsageError("bad size " + Quoted(text) +
-                     ": expected WxH (e.g. 1920x1080) or hd, hd720, 2k, uhd, 4k, ntsc, pal");
+                     ": expected WxH (e.g. 1920x1080) or hd, hd720, 2k, uhd, 4k, ntsc, pal, 1080i50, 1080i5994, 480i, "
+                     "576i");
   if (*width < 2 || *height < 2 || *width > kMaxDimension || *height > kMaxDimension)
     throw UsageError("bad size " + Quoted(text) + ": width and height must be 2 to " + std::to_string(kMaxDimension));
-  return {{*width, *height}, std::nullopt};
+  return {{*width, *height}, std::nullopt, std::nullopt, std::nullopt};
+}
+
+FieldOrder ParseFieldOrder(std::string_view text) {
+  const std::string lower = Lower(text);
+  if (lower == "tff") return FieldOrder::kTopFirst;
+  if (lower == "bff") return FieldOrder::kBottomFirst;
+  if (lower == "progressive") return FieldOrder::kProgressive;
+  throw UsageError("bad --interlace " + Quoted(text) +
+                   ": use tff (top field first), bff (bottom field first) or progressive");
 }
 
 FrameRate ParseRate(std::string_view text) {

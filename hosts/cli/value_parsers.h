@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
 
 namespace strobane_cli {
@@ -13,13 +14,19 @@ namespace strobane_cli {
 struct SizePreset {
   FrameSize size;
   std::optional<PixelAspect> aspect;  // the format's usual pixel aspect
+  // The interlaced rasters name their rate and field order too.
+  std::optional<FrameRate> rate;
+  std::optional<FieldOrder> fields;
 };
 
-// "WxH" or a preset name (hd, uhd, 2k, 4k, hd720, ntsc, pal).
+// "WxH" or a preset name (hd, uhd, 2k, 4k, hd720, ntsc, pal; interlaced
+// 1080i50, 1080i5994, 480i, 576i).
 SizePreset ParseSize(std::string_view text);
 // A named rate (23.976, 24, 25, 29.97, 30, 50, 59.94, 60), a whole number,
 // an exact decimal or a fraction N/D.
 FrameRate ParseRate(std::string_view text);
+// "tff", "bff" or "progressive".
+FieldOrder ParseFieldOrder(std::string_view text);
 // "N:D", both 1 to 65535; reduced. 'what' names it in messages.
 PixelAspect ParseAspect(std::string_view what, std::string_view text);
 // The pixel aspect that gives a picture of 'size' the display aspect

@@ -18,9 +18,10 @@ constexpr char kFrameMark[] = "FRAME\n";
 // the frame mark (the frame's rows run bottom-up: read from the top row back).
 class Y4mPreparer : public PicturePreparer {
  public:
-  Y4mPreparer(const FrameSize& size, std::shared_ptr<ByteBufferPool> buffers)
+  Y4mPreparer(const FrameSize& size, FieldOrder fields, std::shared_ptr<ByteBufferPool> buffers)
       : size_(size),
-        conversion_(size.width, size.height, PictureLayoutFor(AV_PIX_FMT_YUV420P, size).matrix, YuvLayout::k420Bits8),
+        conversion_(size.width, size.height, PictureLayoutFor(AV_PIX_FMT_YUV420P, size).matrix, YuvLayout::k420Bits8,
+                    fields),
         buffers_(std::move(buffers)) {}
 
   PreparedPicture Prepare(TPixHandle frame) override {
@@ -39,18 +40,19 @@ class Y4mPreparer : public PicturePreparer {
 
  private:
   FrameSize size_;
-  YuvConversion conversion_;
+  ScanConversion conversion_;
   std::shared_ptr<ByteBufferPool> buffers_;
 };
 
 class Y4mWriter : public ByteStreamWriter {
  public:
-  Y4mWriter(const OutputTarget& target, const LeaderFormat& format) : ByteStreamWriter(target), format_(format) {
-    const std::string header = Y4mHeader(format);
+  Y4mWriter(const OutputTarget& target, const LeaderFormat& format, FieldOrder fields)
+      : ByteStreamWriter(target), format_(format), fields_(fields) {
+    const std::string header = Y4mHeader(format, fields);
     WriteBytes(header.data(), header.size());
   }
   std::unique_ptr<PicturePreparer> NewPreparer() const override {
-    return std::make_unique<Y4mPreparer>(format_.size, buffers());
+    return std::make_unique<Y4mPreparer>(format_.size, fields_, buffers());
   }
   // Converting a frame costs less than the digest that would tell it from
   // the frame before.
@@ -58,16 +60,26 @@ class Y4mWriter : public ByteStreamWriter {
 
  private:
   LeaderFormat format_;
+  FieldOrder fields_;
 };
+
+char ScanLetter(FieldOrder fields) {
+  switch (fields) {
+    case FieldOrder::kTopFirst: return 't';
+    case FieldOrder::kBottomFirst: return 'b';
+    case FieldOrder::kProgressive: break;
+  }
+  return 'p';
+}
 
 }  // namespace
 
-std::string Y4mHeader(const LeaderFormat& format) {
+std::string Y4mHeader(const LeaderFormat& format, FieldOrder fields) {
   // Chroma is the mean of each 2 × 2 block: sited at its centre ("420jpeg").
   std::string header = "YUV4MPEG2 W" + std::to_string(format.size.width) + " H" + std::to_string(format.size.height) +
                        " F" + std::to_string(format.rate.timeScale) + ":" + std::to_string(format.rate.sampleSize) +
-                       " Ip A" + std::to_string(format.aspect.num) + ":" + std::to_string(format.aspect.den) +
-                       " C420jpeg";
+                       " I" + ScanLetter(fields) + " A" + std::to_string(format.aspect.num) + ":" +
+                       std::to_string(format.aspect.den) + " C420jpeg";
   // Optional: readers that know it take limited range from it; without it
   // they assume what the stream is anyway.
   const std::string range = " XCOLORRANGE=LIMITED";
@@ -75,12 +87,15 @@ std::string Y4mHeader(const LeaderFormat& format) {
   return header + "\n";
 }
 
-std::unique_ptr<MediaWriter> OpenY4mWriter(const OutputTarget& target, const LeaderFormat& format) {
+std::unique_ptr<MediaWriter> OpenY4mWriter(const OutputTarget& target, const LeaderFormat& format, FieldOrder fields) {
   // Before the output is staged, so that a refusal leaves nothing behind.
+  const std::string size = std::to_string(format.size.width) + "x" + std::to_string(format.size.height);
   if (format.size.width % 2 != 0 || format.size.height % 2 != 0)
-    throw UsageError("size " + std::to_string(format.size.width) + "x" + std::to_string(format.size.height) +
-                     ": Y4M (4:2:0) needs an even width and height");
-  return std::make_unique<Y4mWriter>(target, format);
+    throw UsageError("size " + size + ": Y4M (4:2:0) needs an even width and height");
+  // Each field has its own chroma rows.
+  if (IsInterlaced(fields) && format.size.height % 4 != 0)
+    throw UsageError("size " + size + ": interlaced Y4M (4:2:0) needs a height divisible by 4");
+  return std::make_unique<Y4mWriter>(target, format, fields);
 }
 
 }  // namespace strobane_cli
