@@ -160,6 +160,31 @@ TEST(InterlacedOutput, PopOnTheFirstSampleOfTheFirstFieldShowingTheTwo) {
   EXPECT_EQ(FirstAbove(media.audio.samples, 0.0f), 432432 + 1);
 }
 
+TEST(InterlacedOutput, HeadWeavesItsLeaderAsRenderDoes) {
+  ScratchFolder folder("interlaced-head");
+  const std::string leader = folder.File("leader.mkv");
+  const std::string head = folder.File("head.mkv");
+  ASSERT_EQ(RunStrobane({"render", leader, "--size", "576i"}).exitCode, 0);
+  const CommandResult result = RunStrobane({"head", head, "--size", "576i", "--layout", "bars:1,leader"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const Media rendered = ReadMedia(leader, {194});
+  // A second of bars (25 frames), then the leader.
+  const Media headed = ReadMedia(head, {0, 1, 25 + 194});
+  ASSERT_EQ(rendered.pictures.size(), 1u);
+  ASSERT_EQ(headed.pictures.size(), 3u);
+  EXPECT_EQ(headed.video.fieldOrder, 2);
+  EXPECT_TRUE(headed.pictures[2].rgb == rendered.pictures[0].rgb) << "the leader's frame, both fields";
+  // Bars are one picture in every frame, and in both fields: each row like
+  // the row below it but at the bands' edges.
+  const Picture& bars = headed.pictures[0];
+  EXPECT_TRUE(bars.rgb == headed.pictures[1].rgb);
+  int64_t rowsApart = 0;
+  for (int y = 0; y + 1 < bars.height; y += 2)
+    for (int x = 0; x < bars.width; ++x)
+      if (!Near(bars.At(x, y), bars.At(x, y + 1), 40)) ++rowsApart;
+  EXPECT_LT(rowsApart, 4 * bars.width);
+}
+
 // What each container says of the fields, as ffprobe and mediainfo read it.
 TEST(InterlacedOutput, FieldOrderTaggedInEveryContainer) {
   struct Case {
