@@ -34,7 +34,7 @@ const MltProfile& ChosenProfile(const Command& command) {
     return *named;
   }
   const LeaderFormat& f = command.format;
-  const MltProfile* picked = MltProfileFor(f);
+  const MltProfile* picked = MltProfileFor(f, IsInterlaced(command.fields));
   if (picked == nullptr)
     throw UsageError("MLT has no profile for " + std::to_string(f.size.width) + "x" + std::to_string(f.size.height) +
                          " at " + RateText(f.rate) + " fps with pixel aspect " + std::to_string(f.aspect.num) + ":" +

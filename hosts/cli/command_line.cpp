@@ -82,8 +82,8 @@ constexpr std::array<OptionSpec, 56> kOptions = {
          kAll, [](ParseState& s, std::string_view v) { s.rate = ParseRate(v); }},
         {"interlace", 0, Arity::kValue, "ORDER",
          "tff or bff: two fields a frame, each drawn at its own time, the one named first (default progressive; "
-         "1080i50, 1080i5994 and 576i tff, 480i bff)",
-         kRender, [](ParseState& s, std::string_view v) { s.fields = ParseFieldOrder(v); }},
+         "1080i50, 1080i5994 and 576i tff, 480i bff); for clip: an interlaced MLT profile first",
+         kRender | kClip, [](ParseState& s, std::string_view v) { s.fields = ParseFieldOrder(v); }},
         {"pixel-aspect", 0, Arity::kValue, "N:D",
          "pixel aspect, a pixel's width to its height (default 1:1; ntsc 10:11, pal 12:11)", kAll,
          [](ParseState& s, std::string_view v) { s.pixelAspect = ParseAspect("pixel aspect", v); }, "sar"},

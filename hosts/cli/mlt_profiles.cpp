@@ -66,16 +66,16 @@ const MltProfile* FindMltProfile(std::string_view name) {
   return nullptr;
 }
 
-const MltProfile* MltProfileFor(const LeaderFormat& format) {
-  const MltProfile* interlaced = nullptr;
+const MltProfile* MltProfileFor(const LeaderFormat& format, bool interlaced) {
+  const MltProfile* otherScan = nullptr;
   for (const MltProfile& p : kProfiles) {
     if (p.width != format.size.width || p.height != format.size.height) continue;
     if (!SameRatio(p.rateNum, p.rateDen, format.rate.timeScale, format.rate.sampleSize)) continue;
     if (!SameRatio(p.sampleAspectNum, p.sampleAspectDen, format.aspect.num, format.aspect.den)) continue;
-    if (p.progressive) return &p;
-    if (interlaced == nullptr) interlaced = &p;
+    if (p.progressive != interlaced) return &p;
+    if (otherScan == nullptr) otherScan = &p;
   }
-  return interlaced;
+  return otherScan;
 }
 
 LeaderFormat FormatOfProfile(const MltProfile& profile) {

@@ -27,9 +27,9 @@ std::span<const MltProfile> MltProfiles();
 // By name; nullptr for a name not in the table.
 const MltProfile* FindMltProfile(std::string_view name);
 
-// The profile of this size, rate and pixel aspect, progressive before
-// interlaced; nullptr when MLT ships none.
-const MltProfile* MltProfileFor(const strobane_host_common::LeaderFormat& format);
+// The profile of this size, rate and pixel aspect, of the scan asked for
+// before the other; nullptr when MLT ships none.
+const MltProfile* MltProfileFor(const strobane_host_common::LeaderFormat& format, bool interlaced = false);
 
 // The format the leader is drawn in for a profile (48 kHz sound).
 strobane_host_common::LeaderFormat FormatOfProfile(const MltProfile& profile);

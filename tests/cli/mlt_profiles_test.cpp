@@ -51,6 +51,7 @@ TEST(MltProfiles, PickedBySizeRateAndPixelAspect) {
   struct Case {
     int width, height, rateNum, rateDen, aspectNum, aspectDen;
     const char* expected;  // nullptr: MLT ships none
+    bool interlaced = false;
   };
   const Case cases[] = {
       {1920, 1080, 24, 1, 1, 1, "atsc_1080p_24"},
@@ -60,6 +61,11 @@ TEST(MltProfiles, PickedBySizeRateAndPixelAspect) {
       {1280, 720, 60000, 1001, 1, 1, "atsc_720p_5994"},
       {3840, 2160, 50, 1, 1, 1, "uhd_2160p_50"},
       {720, 576, 25, 1, 16, 15, "dv_pal"},
+      // Interlaced first when asked; progressive where MLT has no interlaced one.
+      {1920, 1080, 25, 1, 1, 1, "atsc_1080i_50", true},
+      {1920, 1080, 30000, 1001, 1, 1, "atsc_1080i_5994", true},
+      {1920, 1080, 24, 1, 1, 1, "atsc_1080p_24", true},
+      {720, 576, 25, 1, 16, 15, "dv_pal", true},
       {720, 576, 25, 1, 12, 11, nullptr},
       {720, 486, 30000, 1001, 10, 11, nullptr},
       {1920, 1080, 24000, 1000, 1, 1, "atsc_1080p_24"},
@@ -71,7 +77,7 @@ TEST(MltProfiles, PickedBySizeRateAndPixelAspect) {
     format.size = {c.width, c.height};
     format.rate = {c.rateNum, c.rateDen};
     format.aspect = {c.aspectNum, c.aspectDen};
-    const MltProfile* picked = strobane_cli::MltProfileFor(format);
+    const MltProfile* picked = strobane_cli::MltProfileFor(format, c.interlaced);
     const std::string shown = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
                               std::to_string(c.rateNum) + "/" + std::to_string(c.rateDen);
     if (c.expected == nullptr) {
@@ -80,7 +86,7 @@ TEST(MltProfiles, PickedBySizeRateAndPixelAspect) {
       ASSERT_NE(picked, nullptr) << shown;
       EXPECT_EQ(picked->name, c.expected) << shown;
       const strobane_host_common::LeaderFormat back = strobane_cli::FormatOfProfile(*picked);
-      EXPECT_EQ(strobane_cli::MltProfileFor(back), picked) << "the profile's own format picks it";
+      EXPECT_EQ(strobane_cli::MltProfileFor(back, !picked->progressive), picked) << "the profile's own format picks it";
     }
   }
 }
