@@ -61,7 +61,7 @@ void SetSlateField(SlateFields& fields, std::string_view key, std::string_view v
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 55> kOptions = {
+constexpr std::array<OptionSpec, 56> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal", kAll,
@@ -172,6 +172,10 @@ constexpr std::array<OptionSpec, 55> kOptions = {
          }},
         {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
          [](ParseState& s, std::string_view) { s.command.raw = true; }},
+        {"codec", 0, Arity::kValue, "NAME",
+         "the picture codec: for .mov prores (default) or dnxhd, for .mxf mpeg2 (default) or dnxhd (DNxHD at "
+         "1080 and 720 lines, DNxHR HQX elsewhere)",
+         kRender, [](ParseState& s, std::string_view v) { s.command.codec = ParseVideoCodec(v); }},
         {"prores-encoder", 0, Arity::kValue, "NAME",
          "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
          [](ParseState& s, std::string_view v) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_error.h"
+#include "cli/dnx_profile.h"
 #include "cli/mxf_flavour.h"
 #include "cli/sound_tracks.h"
 
@@ -25,9 +26,11 @@ void RefuseContainerLimits(const OutputTarget& target, const Command& command, c
   try {
     if (!command.tracks.empty() && command.sound.channels != 1)
       throw UsageError("--tracks sets each track's channels: leave out --channels");
+    const std::optional<VideoCodec> codec = CodecFor(target.kind, command.codec);
     bool oneSoundElement = false;
-    if (target.kind == OutputKind::kMxf)
+    if (target.kind == OutputKind::kMxf && codec == VideoCodec::kMpeg2)
       oneSoundElement = ChooseMxfFlavour(command.format.size, command.format.rate) == MxfFlavour::kD10;
+    if (codec == VideoCodec::kDnxhd) ChooseDnxProfile(command.format.size, command.format.rate);
     CheckTracksFit(target.kind, oneSoundElement, command.tracks);
   } catch (const UsageError& error) {
     throw UsageError(error.what(), subcommand);

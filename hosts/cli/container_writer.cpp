@@ -14,6 +14,7 @@ extern "C" {
 
 #include "cli/cli_error.h"
 #include "cli/descriptor_avio.h"
+#include "cli/dnx_profile.h"
 #include "cli/encoder_pool.h"
 #include "cli/mxf_flavour.h"
 #include "cli/output_file.h"
@@ -42,6 +43,7 @@ struct Recipe {
   Options muxerOptions;
   const char* soundLabel = nullptr;  // for messages
   int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
+  int64_t bitRate = 0;               // 0: the encoder's own or the options'
 };
 
 // MPEG-2 4:2:2 at a constant 50 Mb/s, the quantiser and DC precision
@@ -94,7 +96,29 @@ Recipe MxfRecipe(MxfFlavour flavour) {
 }
 #undef STROBANE_MPEG2_50
 
-Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format) {
+// DNxHD or DNxHR HQX, 10-bit 4:2:2, with 24-bit PCM; .mxf one mono track a channel.
+Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format) {
+  const DnxProfile profile = ChooseDnxProfile(format.size, format.rate);
+  const bool mxf = kind == OutputKind::kMxf;
+  Recipe recipe{mxf ? "mxf" : "mov",
+                nullptr,
+                "dnxhd",
+                AV_PIX_FMT_YUV422P10LE,
+                {{"profile", profile.dnxhr ? "dnxhr_hqx" : "dnxhd"}},
+                "pcm_s24le",
+                AV_SAMPLE_FMT_S32,
+                24,
+                {},
+                mxf ? "24-bit PCM in .mxf" : "24-bit PCM in .mov"};
+  recipe.bitRate = profile.bitRateKey;
+  recipe.label = mxf ? (profile.dnxhr ? "DNxHR HQX in .mxf" : "DNxHD in .mxf")
+                     : (profile.dnxhr ? "DNxHR HQX in .mov" : "DNxHD in .mov");
+  return recipe;
+}
+
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format,
+                 std::optional<VideoCodec> codec) {
+  if (CodecFor(kind, codec) == VideoCodec::kDnxhd) return DnxRecipe(kind, format);
   switch (kind) {
     case OutputKind::kMxf: return MxfRecipe(ChooseMxfFlavour(format.size, format.rate));
     case OutputKind::kMov:
@@ -211,7 +235,7 @@ class ContainerWriter : public MediaWriter {
       : target_(target),
         format_(format),
         options_(options),
-        recipe_(RecipeFor(target.kind, options.proresEncoder, format)) {
+        recipe_(RecipeFor(target.kind, options.proresEncoder, format, options.codec)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -222,9 +246,10 @@ class ContainerWriter : public MediaWriter {
       throw Failure(std::string("this FFmpeg has no ") + recipe_.muxer + " writer");
     output_.reset(output);
     packet_.reset(av_packet_alloc());
-    // Every ProRes packet stands alone: each worker encodes its own frames,
-    // and a repeated frame's packet is the packet of the frame it repeats.
-    encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    // Every ProRes and DNx packet stands alone: each worker encodes its own
+    // frames, and a repeated frame's packet is the packet of the frame it repeats.
+    encodeOnWorkers_ =
+        videoCodec != nullptr && (videoCodec->id == AV_CODEC_ID_PRORES || videoCodec->id == AV_CODEC_ID_DNXHD);
     if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
     if (encodeOnWorkers_)
       encoders_ = std::make_shared<EncoderPool>(
@@ -340,6 +365,7 @@ class ContainerWriter : public MediaWriter {
     c->thread_count = std::min(threads, kMaxEncoderThreads);
     if (slicesOnly) c->thread_type = FF_THREAD_SLICE;
     c->profile = recipe_.profile;
+    if (recipe_.bitRate > 0) c->bit_rate = recipe_.bitRate;
     // Said where the container can: the fiel atom in .mov, FlagInterlaced in .mkv.
     c->field_order = AV_FIELD_PROGRESSIVE;
     TagColours(c, Layout());

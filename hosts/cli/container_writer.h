@@ -8,6 +8,7 @@
 #include "cli/media_writer.h"
 #include "cli/output_target.h"
 #include "cli/sound_shape.h"
+#include "cli/video_codec.h"
 
 namespace strobane_cli {
 
@@ -21,10 +22,11 @@ constexpr const char* kProresKs = "prores_ks";
 struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
-  std::string timecode;      // the first frame's; empty: none
-  int sliceThreads = 1;      // ProRes: the threads each shared encoder splits a picture over
-  std::string proresVendor;  // empty: the encoder's own
-  std::vector<int> tracks;   // each sound track's channels; empty: one of sound.channels
+  std::string timecode;             // the first frame's; empty: none
+  int sliceThreads = 1;             // ProRes: the threads each shared encoder splits a picture over
+  std::string proresVendor;         // empty: the encoder's own
+  std::vector<int> tracks;          // each sound track's channels; empty: one of sound.channels
+  std::optional<VideoCodec> codec;  // empty: the container's default
 };
 
 // 'encoders': for ProRes, how many encoders the worker threads share; for

@@ -48,7 +48,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     default:
       return OpenContainerWriter(target, format, plan.encoders,
                                  {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads,
-                                  command.proresVendor, command.tracks});
+                                  command.proresVendor, command.tracks, command.codec});
   }
 }
 
