@@ -236,7 +236,7 @@ constexpr std::array<SubcommandSpec, 7> kSubcommands = {{
      "  NAME.mov          ProRes 422 HQ (--codec dnxhd: DNxHD, DNxHR HQX) with 24-bit PCM\n"
      "  NAME.mp4          H.264 with AAC\n"
      "  NAME.mkv          FFV1 with FLAC (lossless)\n"
-     "  NAME.mxf          OP1a: XDCAM HD422 (1080, 720) or IMX/D-10 (576), or\n"
+     "  NAME.mxf          OP1a: XDCAM HD422 (1080, 720) or IMX/D-10 (576, 486), or\n"
      "                    --codec dnxhd: DNxHD (1080, 720) or DNxHR HQX; 24-bit PCM\n"
      "  NAME.wav          sound only, 24-bit PCM\n"
      "  NAME.y4m          Y4M picture stream\n"

@@ -60,11 +60,10 @@ Recipe MxfRecipe(MxfFlavour flavour) {
             "IMX/D-10 in .mxf",
             "mpeg2video",
             AV_PIX_FMT_YUV422P,
-            // Intra only, each frame the same size: the D-10 frame.
+            // Intra only, each frame the same size: the D-10 frame (its
+            // rate and buffer are the frame rate's, see NewVideoEncoder).
             {STROBANE_MPEG2_50,
              {"g", "1"},
-             {"bufsize", "2000000"},
-             {"rc_init_occupancy", "2000000"},
              {"rc_max_vbv_use", "1"},
              {"rc_min_vbv_use", "1"},
              {"flags", "+low_delay"},
@@ -373,6 +372,15 @@ class ContainerWriter : public MediaWriter {
     Options videoOptions = recipe_.videoOptions;
     if (codec->id == AV_CODEC_ID_PRORES && !options_.proresVendor.empty())
       videoOptions.emplace_back("vendor", options_.proresVendor.c_str());
+    // A D-10 frame is the writer's frame size exactly, at every rate.
+    const bool d10 = std::string(recipe_.muxer) == "mxf_d10";
+    const D10EncoderRates rates = D10RatesFor(format_.rate);
+    const std::string d10Rate = std::to_string(rates.bitRate);
+    const std::string d10Buffer = std::to_string(rates.bufferBits);
+    if (d10)
+      for (const char* key : {"b", "minrate", "maxrate"}) videoOptions.emplace_back(key, d10Rate.c_str());
+    if (d10)
+      for (const char* key : {"bufsize", "rc_init_occupancy"}) videoOptions.emplace_back(key, d10Buffer.c_str());
     // MPEG-2 carries the timecode in each group of pictures too.
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO && !options_.timecode.empty())
       videoOptions.emplace_back("gop_timecode", options_.timecode.c_str());
@@ -392,6 +400,8 @@ class ContainerWriter : public MediaWriter {
     videoStream_ = NewStream(c);
     videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
     videoStream_->avg_frame_rate = c->framerate;
+    // The D-10 writer sizes its frames from the declared rate.
+    if (std::string(recipe_.muxer) == "mxf_d10") videoStream_->codecpar->bit_rate = kD10BitRate;
     // A timecode track in .mov and .mp4, the TIMECODE tag in .mkv.
     if (!options_.timecode.empty()) av_dict_set(&videoStream_->metadata, "timecode", options_.timecode.c_str(), 0);
   }

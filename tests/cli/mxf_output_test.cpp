@@ -71,23 +71,23 @@ TEST_P(MxfOutput, Op1aMpeg2At50MbTimecodeTracksAndFrames) {
   ASSERT_FALSE(info.empty()) << "mediainfo read nothing";
   EXPECT_TRUE(Has(info, "Format profile: OP-1a"));
   EXPECT_TRUE(Has(info, std::string("Commercial name: ") + c.commercialName));
-  EXPECT_TRUE(Has(info, "Format profile: 4:2:2@" + std::string(c.height == 576 ? "Main" : "High")));
+  EXPECT_TRUE(Has(info, "Format profile: 4:2:2@" + std::string(c.height < 720 ? "Main" : "High")));
   EXPECT_TRUE(Has(info, std::string("Format settings, GOP: ") + c.gop));
   EXPECT_TRUE(Has(info, "Bit rate: 50.0 Mb/s"));
   EXPECT_TRUE(Has(info, std::string("Time code of first frame: ") + c.timecode));
   EXPECT_TRUE(Has(info, "Time code settings: Material Package"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavours, MxfOutput,
-                         ::testing::Values(MxfCase{"hd1080p25", "hd", "25", "8", 1920, 1080, "XDCAM HD422", "M=3, N=12",
-                                                   8, 1, "00:59:49:00", 275},
-                                           MxfCase{"hd1080p23976", "1920x1080", "23.976", "2", 1920, 1080,
-                                                   "XDCAM HD422", "M=3, N=12", 2, 1, "00:59:49:00", 264},
-                                           MxfCase{"hd720p5994", "hd720", "59.94", "1", 1280, 720, "XDCAM HD422",
-                                                   "M=3, N=12", 1, 1, "00:59:49;00", 660},
-                                           MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4,
-                                                   "00:59:49:00", 275}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Flavours, MxfOutput,
+    ::testing::Values(
+        MxfCase{"hd1080p25", "hd", "25", "8", 1920, 1080, "XDCAM HD422", "M=3, N=12", 8, 1, "00:59:49:00", 275},
+        MxfCase{"hd1080p23976", "1920x1080", "23.976", "2", 1920, 1080, "XDCAM HD422", "M=3, N=12", 2, 1, "00:59:49:00",
+                264},
+        MxfCase{"hd720p5994", "hd720", "59.94", "1", 1280, 720, "XDCAM HD422", "M=3, N=12", 1, 1, "00:59:49;00", 660},
+        MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4, "00:59:49:00", 275},
+        MxfCase{"ntsc_d10", "ntsc", "29.97", "4", 720, 486, "IMX 50", "N=1", 1, 4, "00:59:49;00", 330}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MxfOutput, RefusesARasterItCannotCarryBeforeAnyWork) {
   ScratchFolder folder("mxf-refused");
