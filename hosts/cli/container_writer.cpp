@@ -259,6 +259,9 @@ class ContainerWriter : public MediaWriter {
       const std::vector<int> tracks = TracksFor(target.kind, monoTracks, options.sound.channels, options.tracks);
       for (size_t i = 0; i < tracks.size(); ++i) OpenAudio(audioCodec, tracks[i], i + 1, tracks.size());
     }
+    // D-10's sound element has four or eight channels; those not asked for stay silent.
+    if (std::string(recipe_.muxer) == "mxf_d10")
+      recipe_.muxerOptions.emplace_back("d10_channelcount", options.sound.channels <= 4 ? "4" : "8");
     OpenOutput();
   }
 

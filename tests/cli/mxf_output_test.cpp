@@ -1,6 +1,7 @@
 // .mxf read back as a QC checker reads it: OP1a, MPEG-2 4:2:2 at 50 Mb/s
 // in the flavour the raster takes, the first frame's timecode, 24-bit PCM
-// a mono track a channel (one element for D-10) and every frame.
+// a mono track a channel (for D-10 one element of four or eight channels,
+// those not asked for silent) and every frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                 264},
         MxfCase{"hd720p5994", "hd720", "59.94", "1", 1280, 720, "XDCAM HD422", "M=3, N=12", 1, 1, "00:59:49;00", 660},
         MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4, "00:59:49:00", 275},
-        MxfCase{"ntsc_d10", "ntsc", "29.97", "4", 720, 486, "IMX 50", "N=1", 1, 4, "00:59:49;00", 330}),
+        MxfCase{"ntsc_d10", "ntsc", "29.97", "2", 720, 486, "IMX 50", "N=1", 1, 4, "00:59:49;00", 330}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MxfOutput, RefusesARasterItCannotCarryBeforeAnyWork) {
