@@ -20,6 +20,14 @@ void RefuseMovRate(const FrameRate& rate, const char* subcommand) {
       subcommand);
 }
 
+// FFmpeg's MXF writer declares DNxHD 16:9 and DNxHR square pixels,
+// whatever the stream says.
+void RefuseMxfDnxAspect(const PixelAspect& aspect) {
+  if (aspect.num == aspect.den) return;
+  throw UsageError("pixel aspect " + std::to_string(aspect.num) + ":" + std::to_string(aspect.den) +
+                   ": .mxf stores DNx pictures with square pixels; use --pixel-aspect 1:1 or .mov");
+}
+
 }  // namespace
 
 void RefuseContainerLimits(const OutputTarget& target, const Command& command, const char* subcommand) {
@@ -31,6 +39,7 @@ void RefuseContainerLimits(const OutputTarget& target, const Command& command, c
     if (target.kind == OutputKind::kMxf && codec == VideoCodec::kMpeg2)
       oneSoundElement = ChooseMxfFlavour(command.format.size, command.format.rate) == MxfFlavour::kD10;
     if (codec == VideoCodec::kDnxhd) ChooseDnxProfile(command.format.size, command.format.rate);
+    if (codec == VideoCodec::kDnxhd && target.kind == OutputKind::kMxf) RefuseMxfDnxAspect(command.format.aspect);
     CheckTracksFit(target.kind, oneSoundElement, command.tracks);
   } catch (const UsageError& error) {
     throw UsageError(error.what(), subcommand);

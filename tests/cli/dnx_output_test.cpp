@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DnxOutput,
                                                    2},
                                            DnxCase{"mxf576p25",
                                                    "a.mxf",
-                                                   {"--size", "pal", "--rate", "25", "--channels", "4"},
+                                                   {"--size", "720x576", "--rate", "25", "--channels", "4"},
                                                    "DNXHR HQX",
                                                    "DNxHR HQX",
                                                    "RI@HQX",
@@ -119,6 +119,9 @@ TEST(DnxOutput, RefusesBeforeAnyWork) {
       {"a.mp4", {"--codec", "dnxhd"}, "--codec dnxhd: only .mov and .mxf take a choice of codec"},
       {"a.mov", {"--codec", "mpeg2"}, "--codec mpeg2: .mov takes prores (default) or dnxhd"},
       {"a.mxf", {"--codec", "vp9"}, "bad --codec 'vp9'"},
+      {"a.mxf",
+       {"--codec", "dnxhd", "--size", "pal"},
+       "pixel aspect 12:11: .mxf stores DNx pictures with square pixels"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder("dnx-refused");
