@@ -79,16 +79,22 @@ TEST_P(MxfOutput, Op1aMpeg2At50MbTimecodeTracksAndFrames) {
   EXPECT_TRUE(Has(info, "Time code settings: Material Package"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flavours, MxfOutput,
-    ::testing::Values(
-        MxfCase{"hd1080p25", "hd", "25", "8", 1920, 1080, "XDCAM HD422", "M=3, N=12", 8, 1, "00:59:49:00", 275},
-        MxfCase{"hd1080p23976", "1920x1080", "23.976", "2", 1920, 1080, "XDCAM HD422", "M=3, N=12", 2, 1, "00:59:49:00",
-                264},
-        MxfCase{"hd720p5994", "hd720", "59.94", "1", 1280, 720, "XDCAM HD422", "M=3, N=12", 1, 1, "00:59:49;00", 660},
-        MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4, "00:59:49:00", 275},
-        MxfCase{"ntsc_d10", "ntsc", "29.97", "2", 720, 486, "IMX 50", "N=1", 1, 4, "00:59:49;00", 330}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flavours, MxfOutput,
+                         ::testing::Values(MxfCase{"hd1080p25", "hd", "25", "8", 1920, 1080, "XDCAM HD422", "M=3, N=12",
+                                                   8, 1, "00:59:49:00", 275},
+                                           MxfCase{"hd1080p23976", "1920x1080", "23.976", "2", 1920, 1080,
+                                                   "XDCAM HD422", "M=3, N=12", 2, 1, "00:59:49:00", 264},
+                                           MxfCase{"hd720p5994", "hd720", "59.94", "1", 1280, 720, "XDCAM HD422",
+                                                   "M=3, N=12", 1, 1, "00:59:49;00", 660},
+                                           MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4,
+                                                   "00:59:49:00", 275}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 525 lines: two channels asked, the D-10 element's four declared.
+INSTANTIATE_TEST_SUITE_P(D10At525, MxfOutput,
+                         ::testing::Values(MxfCase{"ntsc_d10", "ntsc", "29.97", "2", 720, 486, "IMX 50", "N=1", 1, 4,
+                                                   "00:59:49;00", 330}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MxfOutput, RefusesARasterItCannotCarryBeforeAnyWork) {
   ScratchFolder folder("mxf-refused");
