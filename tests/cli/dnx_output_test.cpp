@@ -20,6 +20,7 @@ struct DnxCase {
   const char* profile;         // ffprobe's
   const char* commercialName;  // mediainfo's
   const char* formatProfile;   // mediainfo's VC-3 profile
+  const char* bitRate;         // mediainfo's, of the picture
   int width, height;
   int frames;
   const char* timecode;  // the first frame's
@@ -63,6 +64,8 @@ TEST_P(DnxOutput, ProfilePixelsFramesTimecodeAndTracks) {
   EXPECT_TRUE(Has(info, "Format: VC-3"));
   EXPECT_TRUE(Has(info, std::string("Commercial name: ") + c.commercialName));
   EXPECT_TRUE(Has(info, std::string("Format profile: ") + c.formatProfile));
+  EXPECT_TRUE(Has(info, std::string("Bit rate: ") + c.bitRate));
+  EXPECT_TRUE(Has(info, "Bit rate mode: Constant"));
   EXPECT_TRUE(Has(info, "Chroma subsampling: 4:2:2"));
   EXPECT_TRUE(Has(info, "Bit depth: 10 bits"));
   EXPECT_TRUE(Has(info, std::string("Time code of first frame: ") + c.timecode));
@@ -79,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DnxOutput,
                                                    "DNXHD",
                                                    "DNxHD 185x",
                                                    "HD@HQX",
+                                                   "184 Mb/s",
                                                    1920,
                                                    1080,
                                                    275,
@@ -90,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DnxOutput,
                                                    "DNXHR HQX",
                                                    "DNxHR HQX",
                                                    "RI@HQX",
+                                                   "36.0 Mb/s",
                                                    720,
                                                    576,
                                                    275,
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DnxOutput,
                                                    "DNXHD",
                                                    "DNxHD 220x",
                                                    "HD@HQX",
+                                                   "220 Mb/s",
                                                    1920,
                                                    1080,
                                                    330,
