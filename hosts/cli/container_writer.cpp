@@ -101,7 +101,7 @@ Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format) {
   const bool mxf = kind == OutputKind::kMxf;
   Recipe recipe{mxf ? "mxf" : "mov",
                 nullptr,
-                "dnxhd",
+                kDnxhdEncoder,
                 AV_PIX_FMT_YUV422P10LE,
                 {{"profile", profile.dnxhr ? "dnxhr_hqx" : "dnxhd"}},
                 "pcm_s24le",

@@ -18,6 +18,8 @@ namespace strobane_cli {
 // rate-controlled one.
 constexpr const char* kProres = "prores";
 constexpr const char* kProresKs = "prores_ks";
+// FFmpeg's DNxHD and DNxHR encoder.
+constexpr const char* kDnxhdEncoder = "dnxhd";
 
 struct WriterOptions {
   std::string proresEncoder = kProres;
