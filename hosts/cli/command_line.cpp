@@ -64,7 +64,7 @@ void SetSlateField(SlateFields& fields, std::string_view key, std::string_view v
       "--display-aspect (--dar) N:D");
 }
 
-constexpr std::array<OptionSpec, 56> kOptions = {
+constexpr std::array<OptionSpec, 57> kOptions = {
     {
         {"size", 's', Arity::kValue, "WxH",
          "frame size or preset: hd (default, 1920x1080), hd720, 2k, uhd, 4k, ntsc, pal; interlaced with their rate: "
@@ -184,6 +184,10 @@ constexpr std::array<OptionSpec, 56> kOptions = {
          }},
         {"raw", 0, Arity::kFlag, "", "OUT (a file or -) takes raw bgrx frames, top row first", kRender,
          [](ParseState& s, std::string_view) { s.command.raw = true; }},
+        {"codec", 0, Arity::kValue, "NAME",
+         "the picture codec: for .mov prores (default) or dnxhd, for .mxf mpeg2 (default) or dnxhd (DNxHD at "
+         "1080 and 720 lines, DNxHR HQX elsewhere)",
+         kRender, [](ParseState& s, std::string_view v) { s.command.codec = ParseVideoCodec(v); }},
         {"prores-encoder", 0, Arity::kValue, "NAME",
          "FFmpeg's ProRes encoder for .mov: prores (default, fast) or prores_ks", kRender,
          [](ParseState& s, std::string_view v) {
@@ -241,10 +245,11 @@ struct SubcommandSpec {
 constexpr std::array<SubcommandSpec, 7> kSubcommands = {{
     {"render", CommandKind::kRender, kRender, "strobane render [OPTIONS] (OUT | --null[=convert])",
      "Render the 11-second leader, picture and sound, to OUT:\n"
-     "  NAME.mov          ProRes 422 HQ with 24-bit PCM\n"
+     "  NAME.mov          ProRes 422 HQ (--codec dnxhd: DNxHD, DNxHR HQX) with 24-bit PCM\n"
      "  NAME.mp4          H.264 with AAC\n"
      "  NAME.mkv          FFV1 with FLAC (lossless)\n"
-     "  NAME.mxf          OP1a: XDCAM HD422 (1080, 720) or IMX/D-10 (576), 24-bit PCM\n"
+     "  NAME.mxf          OP1a: XDCAM HD422 (1080, 720) or IMX/D-10 (576, 486), or\n"
+     "                    --codec dnxhd: DNxHD (1080, 720) or DNxHR HQX; 24-bit PCM\n"
      "  NAME.wav          sound only, 24-bit PCM\n"
      "  NAME.y4m          Y4M picture stream\n"
      "  NAME.bgrx         raw bgrx frames, top row first (--raw: any name, or -)\n"

@@ -11,6 +11,7 @@
 #include "cli/leader_timecode.h"
 #include "cli/slate_fields.h"
 #include "cli/sound_shape.h"
+#include "cli/video_codec.h"
 
 namespace strobane_cli {
 
@@ -46,6 +47,7 @@ struct Command {
   bool raw = false;                      // OUT takes raw bgrx frames
   bool reuseRepeats = true;              // a frame like the one before reuses its picture
   uint64_t memory = 0;                   // 0: the default budget
+  std::optional<VideoCodec> codec;       // --codec; empty: the container's default
   std::string proresEncoder = "prores";  // or "prores_ks"
   std::string proresVendor;              // four characters; empty: the encoder's own
   SoundShape sound;                      // channels and the reference level of tone and pops

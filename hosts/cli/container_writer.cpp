@@ -14,6 +14,7 @@ extern "C" {
 
 #include "cli/cli_error.h"
 #include "cli/descriptor_avio.h"
+#include "cli/dnx_profile.h"
 #include "cli/encoder_pool.h"
 #include "cli/mxf_flavour.h"
 #include "cli/output_file.h"
@@ -42,6 +43,7 @@ struct Recipe {
   Options muxerOptions;
   const char* soundLabel = nullptr;  // for messages
   int profile = FF_PROFILE_UNKNOWN;  // for encoders that take it from the context
+  int64_t bitRate = 0;               // 0: the encoder's own or the options'
 };
 
 // MPEG-2 4:2:2 at a constant 50 Mb/s, the quantiser and DC precision
@@ -58,11 +60,10 @@ Recipe MxfRecipe(MxfFlavour flavour) {
             "IMX/D-10 in .mxf",
             "mpeg2video",
             AV_PIX_FMT_YUV422P,
-            // Intra only, each frame the same size: the D-10 frame.
+            // Intra only, each frame the same size: the D-10 frame (its
+            // rate and buffer are the frame rate's, see NewVideoEncoder).
             {STROBANE_MPEG2_50,
              {"g", "1"},
-             {"bufsize", "2000000"},
-             {"rc_init_occupancy", "2000000"},
              {"rc_max_vbv_use", "1"},
              {"rc_min_vbv_use", "1"},
              {"flags", "+low_delay"},
@@ -94,7 +95,29 @@ Recipe MxfRecipe(MxfFlavour flavour) {
 }
 #undef STROBANE_MPEG2_50
 
-Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format) {
+// DNxHD or DNxHR HQX, 10-bit 4:2:2, with 24-bit PCM; .mxf one mono track a channel.
+Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format) {
+  const DnxProfile profile = ChooseDnxProfile(format.size, format.rate);
+  const bool mxf = kind == OutputKind::kMxf;
+  Recipe recipe{mxf ? "mxf" : "mov",
+                nullptr,
+                kDnxhdEncoder,
+                AV_PIX_FMT_YUV422P10LE,
+                {{"profile", profile.dnxhr ? "dnxhr_hqx" : "dnxhd"}},
+                "pcm_s24le",
+                AV_SAMPLE_FMT_S32,
+                24,
+                {},
+                mxf ? "24-bit PCM in .mxf" : "24-bit PCM in .mov"};
+  recipe.bitRate = profile.bitRateKey;
+  recipe.label = mxf ? (profile.dnxhr ? "DNxHR HQX in .mxf" : "DNxHD in .mxf")
+                     : (profile.dnxhr ? "DNxHR HQX in .mov" : "DNxHD in .mov");
+  return recipe;
+}
+
+Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format,
+                 std::optional<VideoCodec> codec) {
+  if (CodecFor(kind, codec) == VideoCodec::kDnxhd) return DnxRecipe(kind, format);
   switch (kind) {
     case OutputKind::kMxf: return MxfRecipe(ChooseMxfFlavour(format.size, format.rate));
     case OutputKind::kMov:
@@ -211,7 +234,7 @@ class ContainerWriter : public MediaWriter {
       : target_(target),
         format_(format),
         options_(options),
-        recipe_(RecipeFor(target.kind, options.proresEncoder, format)) {
+        recipe_(RecipeFor(target.kind, options.proresEncoder, format, options.codec)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();
@@ -222,9 +245,10 @@ class ContainerWriter : public MediaWriter {
       throw Failure(std::string("this FFmpeg has no ") + recipe_.muxer + " writer");
     output_.reset(output);
     packet_.reset(av_packet_alloc());
-    // Every ProRes packet stands alone: each worker encodes its own frames,
-    // and a repeated frame's packet is the packet of the frame it repeats.
-    encodeOnWorkers_ = videoCodec != nullptr && videoCodec->id == AV_CODEC_ID_PRORES;
+    // Every ProRes and DNx packet stands alone: each worker encodes its own
+    // frames, and a repeated frame's packet is the packet of the frame it repeats.
+    encodeOnWorkers_ =
+        videoCodec != nullptr && (videoCodec->id == AV_CODEC_ID_PRORES || videoCodec->id == AV_CODEC_ID_DNXHD);
     if (videoCodec != nullptr) OpenVideo(videoCodec, encodeOnWorkers_ ? 1 : threads);
     if (encodeOnWorkers_)
       encoders_ = std::make_shared<EncoderPool>(
@@ -235,6 +259,9 @@ class ContainerWriter : public MediaWriter {
       const std::vector<int> tracks = TracksFor(target.kind, monoTracks, options.sound.channels, options.tracks);
       for (size_t i = 0; i < tracks.size(); ++i) OpenAudio(audioCodec, tracks[i], i + 1, tracks.size());
     }
+    // D-10's sound element has four or eight channels; those not asked for stay silent.
+    if (std::string(recipe_.muxer) == "mxf_d10")
+      recipe_.muxerOptions.emplace_back("d10_channelcount", options.sound.channels <= 4 ? "4" : "8");
     OpenOutput();
   }
 
@@ -346,6 +373,7 @@ class ContainerWriter : public MediaWriter {
     c->thread_count = std::min(threads, kMaxEncoderThreads);
     if (slicesOnly) c->thread_type = FF_THREAD_SLICE;
     c->profile = recipe_.profile;
+    if (recipe_.bitRate > 0) c->bit_rate = recipe_.bitRate;
     TagColours(c, Layout());
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Options videoOptions = recipe_.videoOptions;
@@ -354,6 +382,15 @@ class ContainerWriter : public MediaWriter {
     // x264 takes the field order from its own parameters, not the pictures'.
     if (codec->id == AV_CODEC_ID_H264 && IsInterlaced(options_.fields))
       videoOptions.emplace_back("x264-params", options_.fields == FieldOrder::kTopFirst ? "tff=1" : "bff=1");
+    // A D-10 frame is the writer's frame size exactly, at every rate.
+    const bool d10 = std::string(recipe_.muxer) == "mxf_d10";
+    const D10EncoderRates rates = D10RatesFor(format_.rate);
+    const std::string d10Rate = std::to_string(rates.bitRate);
+    const std::string d10Buffer = std::to_string(rates.bufferBits);
+    if (d10)
+      for (const char* key : {"b", "minrate", "maxrate"}) videoOptions.emplace_back(key, d10Rate.c_str());
+    if (d10)
+      for (const char* key : {"bufsize", "rc_init_occupancy"}) videoOptions.emplace_back(key, d10Buffer.c_str());
     // MPEG-2 carries the timecode in each group of pictures too.
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO && !options_.timecode.empty())
       videoOptions.emplace_back("gop_timecode", options_.timecode.c_str());
@@ -373,6 +410,8 @@ class ContainerWriter : public MediaWriter {
     videoStream_ = NewStream(c);
     videoStream_->sample_aspect_ratio = c->sample_aspect_ratio;
     videoStream_->avg_frame_rate = c->framerate;
+    // The D-10 writer sizes its frames from the declared rate.
+    if (std::string(recipe_.muxer) == "mxf_d10") videoStream_->codecpar->bit_rate = kD10BitRate;
     // A timecode track in .mov and .mp4, the TIMECODE tag in .mkv.
     if (!options_.timecode.empty()) av_dict_set(&videoStream_->metadata, "timecode", options_.timecode.c_str(), 0);
   }

@@ -9,6 +9,7 @@
 #include "cli/media_writer.h"
 #include "cli/output_target.h"
 #include "cli/sound_shape.h"
+#include "cli/video_codec.h"
 
 namespace strobane_cli {
 
@@ -18,14 +19,17 @@ namespace strobane_cli {
 // rate-controlled one.
 constexpr const char* kProres = "prores";
 constexpr const char* kProresKs = "prores_ks";
+// FFmpeg's DNxHD and DNxHR encoder.
+constexpr const char* kDnxhdEncoder = "dnxhd";
 
 struct WriterOptions {
   std::string proresEncoder = kProres;
   SoundShape sound;
-  std::string timecode;      // the first frame's; empty: none
-  int sliceThreads = 1;      // ProRes: the threads each shared encoder splits a picture over
-  std::string proresVendor;  // empty: the encoder's own
-  std::vector<int> tracks;   // each sound track's channels; empty: one of sound.channels
+  std::string timecode;             // the first frame's; empty: none
+  int sliceThreads = 1;             // ProRes: the threads each shared encoder splits a picture over
+  std::string proresVendor;         // empty: the encoder's own
+  std::vector<int> tracks;          // each sound track's channels; empty: one of sound.channels
+  std::optional<VideoCodec> codec;  // empty: the container's default
   FieldOrder fields = FieldOrder::kProgressive;
 };
 

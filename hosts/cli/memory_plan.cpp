@@ -29,7 +29,10 @@ uint64_t AlignedTo16(int n) { return (static_cast<uint64_t>(n) + 15) / 16 * 16; 
 // fast encoder sizes it 16 bytes a pixel of the frame rounded up to whole
 // macroblocks (and a sixteenth more), the rate-controlled one less
 // (measured: about 10 bytes a pixel in 422 HQ).
-uint64_t ProresScratch(const FrameSize& size, const std::string& encoder) {
+// FFmpeg's DNx encoder keeps a rate-control entry of 8 bytes for each of
+// its 1025 quantisers in each macroblock.
+uint64_t MovEncoderScratch(const FrameSize& size, const std::string& encoder) {
+  if (encoder == kDnxhdEncoder) return 8 * 1025 * (AlignedTo16(size.width) / 16) * (AlignedTo16(size.height) / 16);
   if (encoder == kProresKs) return 10 * static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
   return 17 * AlignedTo16(size.width) * AlignedTo16(size.height);
 }
@@ -88,7 +91,9 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
     // small part of a frame.
     case OutputKind::kMov:
       costs.perThread = 2 * frame;
-      costs.perEncoder = ProresScratch(size, proresEncoder);
+      costs.perEncoder = MovEncoderScratch(size, proresEncoder);
+      // DNx's keeps it from the start: the stream's own encoder holds one too.
+      if (proresEncoder == kDnxhdEncoder) costs.fixed += costs.perEncoder;
       costs.waiting = frame / 8;
       break;
     // The encoders run a thread of their own for each of ours, holding frames.

@@ -28,7 +28,7 @@ struct MemoryCosts {
   uint64_t waiting = 0;     // one finished frame waiting for the writer
 };
 
-// 'proresEncoder' matters for .mov only.
+// 'proresEncoder' matters for .mov only: prores, prores_ks or dnxhd.
 MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder);
 
 // The budget when none is given: the output's base budget, an eighth of

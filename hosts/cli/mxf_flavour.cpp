@@ -45,8 +45,22 @@ MxfFlavour ChooseMxfFlavour(const FrameSize& size, const FrameRate& rate) {
     if (SameRate(rate, {25, 1})) return MxfFlavour::kD10;
     throw UsageError("size " + raster + ": .mxf (IMX/D-10) takes it at 25 frames a second");
   }
+  if (size.width == 720 && (size.height == 486 || size.height == 480)) {
+    if (SameRate(rate, {30000, 1001})) return MxfFlavour::kD10;
+    throw UsageError("size " + raster + ": .mxf (IMX/D-10) takes it at 29.97 frames a second");
+  }
   throw UsageError("size " + raster +
-                   ": .mxf takes 1920x1080 or 1280x720 (XDCAM HD422) and 720x576 at 25 frames a second (IMX/D-10)");
+                   ": .mxf takes 1920x1080 or 1280x720 (XDCAM HD422), 720x576 at 25 and 720x486 or 720x480 at "
+                   "29.97 frames a second (IMX/D-10)");
+}
+
+int64_t D10FrameBytes(const FrameRate& rate) { return kD10BitRate * rate.sampleSize / (int64_t{8} * rate.timeScale); }
+
+D10EncoderRates D10RatesFor(const FrameRate& rate) {
+  const auto up = [](int64_t num, int64_t den) { return (num + den - 1) / den; };
+  const int64_t bitRate = up(D10FrameBytes(rate) * 8 * rate.timeScale, rate.sampleSize);
+  // The encoder wants a buffer of at least a frame's share of the rate.
+  return {bitRate, up(bitRate * rate.sampleSize, rate.timeScale)};
 }
 
 }  // namespace strobane_cli

@@ -35,6 +35,10 @@ std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames)
   return {target.path};
 }
 
+std::string MovEncoderOf(const Command& command) {
+  return command.codec == VideoCodec::kDnxhd ? kDnxhdEncoder : command.proresEncoder;
+}
+
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,
                                         const Command& command, const std::string& firstTimecode) {
   switch (target.kind) {
@@ -48,7 +52,7 @@ std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const Leader
     default:
       return OpenContainerWriter(target, format, plan.encoders,
                                  {command.proresEncoder, command.sound, firstTimecode, plan.encoderThreads,
-                                  command.proresVendor, command.tracks, command.fields});
+                                  command.proresVendor, command.tracks, command.codec, command.fields});
   }
 }
 

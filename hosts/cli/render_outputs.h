@@ -20,6 +20,10 @@ OutputTarget TargetOf(const Command& command, const char* subcommand);
 // The names the render would write over or remove.
 std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames);
 
+// The picture encoder the memory plan counts for .mov: the chosen ProRes
+// encoder, or dnxhd.
+std::string MovEncoderOf(const Command& command);
+
 // The writer of 'target', its encoders and their threads as 'plan' has them.
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,
                                         const Command& command, const std::string& firstTimecode);

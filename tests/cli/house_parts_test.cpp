@@ -82,6 +82,8 @@ TEST(ChooseMxfFlavour, ByRasterAndRate) {
       {{1280, 720}, {60000, 1001}, MxfFlavour::kXdcamHd422},
       {{720, 576}, {25, 1}, MxfFlavour::kD10},
       {{720, 576}, {50, 2}, MxfFlavour::kD10},
+      {{720, 486}, {30000, 1001}, MxfFlavour::kD10},
+      {{720, 480}, {30000, 1001}, MxfFlavour::kD10},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseMxfFlavour(c.size, c.rate), c.flavour) << c.size.width << "x" << c.size.height;
@@ -98,7 +100,8 @@ TEST(ChooseMxfFlavour, RefusesNamingWhatItTakes) {
       {{1920, 1080}, {50, 1}, "1920x1080: .mxf (XDCAM HD422)"},
       {{1280, 720}, {60, 1}, "1280x720: .mxf (XDCAM HD422) takes it at 23.976, 25, 29.97, 50 or 59.94"},
       {{720, 576}, {30000, 1001}, "720x576: .mxf (IMX/D-10) takes it at 25"},
-      {{720, 486}, {30000, 1001}, "720x486: .mxf takes 1920x1080 or 1280x720"},
+      {{720, 486}, {25, 1}, "720x486: .mxf (IMX/D-10) takes it at 29.97"},
+      {{720, 512}, {30000, 1001}, "720x512: .mxf takes 1920x1080 or 1280x720"},
       {{3840, 2160}, {25, 1}, "3840x2160: .mxf takes"},
   };
   for (const Case& c : cases) {
@@ -109,6 +112,24 @@ TEST(ChooseMxfFlavour, RefusesNamingWhatItTakes) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+}
+
+// FFmpeg's D-10 writer takes only frames of its unit size (a 50 Mb/s
+// second's bytes over the frames, rounded down); the MPEG-2 encoder fills
+// each frame to the whole bits of its rate a frame, which must be that size.
+TEST(D10RatesFor, EveryFrameTheWritersUnitSize) {
+  struct Case {
+    FrameRate rate;
+    int64_t frameBytes;
+  };
+  for (const Case& c : {Case{{25, 1}, 250000}, Case{{30000, 1001}, 208541}}) {
+    EXPECT_EQ(D10FrameBytes(c.rate), c.frameBytes) << c.rate.timeScale;
+    const D10EncoderRates rates = D10RatesFor(c.rate);
+    EXPECT_EQ(rates.bitRate * c.rate.sampleSize / c.rate.timeScale, c.frameBytes * 8) << c.rate.timeScale;
+    EXPECT_GE(rates.bufferBits * c.rate.timeScale, rates.bitRate * c.rate.sampleSize) << "a frame's share fits";
+    EXPECT_LE(rates.bitRate, 50000000) << c.rate.timeScale;
+  }
+  EXPECT_EQ(D10RatesFor({25, 1}).bitRate, 50000000);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // .mxf read back as a QC checker reads it: OP1a, MPEG-2 4:2:2 at 50 Mb/s
 // in the flavour the raster takes, the first frame's timecode, 24-bit PCM
-// a mono track a channel (one element for D-10) and every frame.
+// a mono track a channel (for D-10 one element of four or eight channels,
+// those not asked for silent) and every frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,37 +29,6 @@ struct MxfCase {
   const char* timecode;        // the first frame's
   int frames;
 };
-
-std::string Probe(const std::string& path, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"-v", "error"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  args.insert(args.end(), {"-of", "default=nw=1", path});
-  return ToolOutput("ffprobe", args);
-}
-
-// mediainfo's "Key : value" lines, joined as "Key: value" for matching.
-std::vector<std::string> MediainfoLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string text = ToolOutput("mediainfo", {path});
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    const size_t colon = line.find(" : ");
-    if (colon == std::string::npos) continue;
-    std::string key = line.substr(0, colon);
-    key.erase(key.find_last_not_of(' ') + 1);
-    lines.push_back(key + ": " + line.substr(colon + 3));
-  }
-  return lines;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& l : lines)
-    if (l == line) return true;
-  return false;
-}
 
 class MxfOutput : public ::testing::TestWithParam<MxfCase> {};
 
@@ -102,7 +72,7 @@ TEST_P(MxfOutput, Op1aMpeg2At50MbTimecodeTracksAndFrames) {
   ASSERT_FALSE(info.empty()) << "mediainfo read nothing";
   EXPECT_TRUE(Has(info, "Format profile: OP-1a"));
   EXPECT_TRUE(Has(info, std::string("Commercial name: ") + c.commercialName));
-  EXPECT_TRUE(Has(info, "Format profile: 4:2:2@" + std::string(c.height == 576 ? "Main" : "High")));
+  EXPECT_TRUE(Has(info, "Format profile: 4:2:2@" + std::string(c.height < 720 ? "Main" : "High")));
   EXPECT_TRUE(Has(info, std::string("Format settings, GOP: ") + c.gop));
   EXPECT_TRUE(Has(info, "Bit rate: 50.0 Mb/s"));
   EXPECT_TRUE(Has(info, std::string("Time code of first frame: ") + c.timecode));
@@ -118,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Flavours, MxfOutput,
                                                    "M=3, N=12", 1, 1, "00:59:49;00", 660},
                                            MxfCase{"pal_d10", "pal", "25", "4", 720, 576, "IMX 50", "N=1", 1, 4,
                                                    "00:59:49:00", 275}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 525 lines: two channels asked, the D-10 element's four declared.
+INSTANTIATE_TEST_SUITE_P(D10At525, MxfOutput,
+                         ::testing::Values(MxfCase{"ntsc_d10", "ntsc", "29.97", "2", 720, 486, "IMX 50", "N=1", 1, 4,
+                                                   "00:59:49;00", 330}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MxfOutput, RefusesARasterItCannotCarryBeforeAnyWork) {

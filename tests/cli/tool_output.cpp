@@ -45,6 +45,36 @@ std::string ProbeValue(const std::string& text, const std::string& key) {
   return {};
 }
 
+std::string Probe(const std::string& path, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"-v", "error"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), {"-of", "default=nw=1", path});
+  return ToolOutput("ffprobe", args);
+}
+
+std::vector<std::string> MediainfoLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = ToolOutput("mediainfo", {path});
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = line.find(" : ");
+    if (colon == std::string::npos) continue;
+    std::string key = line.substr(0, colon);
+    key.erase(key.find_last_not_of(' ') + 1);
+    lines.push_back(key + ": " + line.substr(colon + 3));
+  }
+  return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
 std::string FirstVideoPacket(const std::string& path) {
   AVFormatContext* input = nullptr;
   if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return {};
