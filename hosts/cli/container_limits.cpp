@@ -38,7 +38,7 @@ void RefuseContainerLimits(const OutputTarget& target, const Command& command, c
     bool oneSoundElement = false;
     if (target.kind == OutputKind::kMxf && codec == VideoCodec::kMpeg2)
       oneSoundElement = ChooseMxfFlavour(command.format.size, command.format.rate) == MxfFlavour::kD10;
-    if (codec == VideoCodec::kDnxhd) ChooseDnxProfile(command.format.size, command.format.rate);
+    if (codec == VideoCodec::kDnxhd) ChooseDnxProfile(command.format.size, command.format.rate, command.fields);
     if (codec == VideoCodec::kDnxhd && target.kind == OutputKind::kMxf) RefuseMxfDnxAspect(command.format.aspect);
     CheckTracksFit(target.kind, oneSoundElement, command.tracks);
   } catch (const UsageError& error) {

@@ -96,8 +96,8 @@ Recipe MxfRecipe(MxfFlavour flavour) {
 #undef STROBANE_MPEG2_50
 
 // DNxHD or DNxHR HQX, 10-bit 4:2:2, with 24-bit PCM; .mxf one mono track a channel.
-Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format) {
-  const DnxProfile profile = ChooseDnxProfile(format.size, format.rate);
+Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format, FieldOrder fields) {
+  const DnxProfile profile = ChooseDnxProfile(format.size, format.rate, fields);
   const bool mxf = kind == OutputKind::kMxf;
   Recipe recipe{mxf ? "mxf" : "mov",
                 nullptr,
@@ -116,8 +116,8 @@ Recipe DnxRecipe(OutputKind kind, const LeaderFormat& format) {
 }
 
 Recipe RecipeFor(OutputKind kind, const std::string& proresEncoder, const LeaderFormat& format,
-                 std::optional<VideoCodec> codec) {
-  if (CodecFor(kind, codec) == VideoCodec::kDnxhd) return DnxRecipe(kind, format);
+                 std::optional<VideoCodec> codec, FieldOrder fields) {
+  if (CodecFor(kind, codec) == VideoCodec::kDnxhd) return DnxRecipe(kind, format, fields);
   switch (kind) {
     case OutputKind::kMxf: return MxfRecipe(ChooseMxfFlavour(format.size, format.rate));
     case OutputKind::kMov:
@@ -234,7 +234,7 @@ class ContainerWriter : public MediaWriter {
       : target_(target),
         format_(format),
         options_(options),
-        recipe_(RecipeFor(target.kind, options.proresEncoder, format, options.codec)) {
+        recipe_(RecipeFor(target.kind, options.proresEncoder, format, options.codec, options.fields)) {
     const AVCodec* videoCodec = recipe_.videoEncoder ? RequireEncoder(recipe_.videoEncoder, recipe_.label) : nullptr;
     const AVCodec* audioCodec = recipe_.audioEncoder ? RequireEncoder(recipe_.audioEncoder, recipe_.label) : nullptr;
     if (videoCodec != nullptr) CheckSize();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
 
 namespace strobane_cli {
@@ -17,7 +18,9 @@ struct DnxProfile {
   int64_t bitRateKey = 0;  // DNxHD: the bit rate FFmpeg's table picks the profile by, bits a second
 };
 
-// Throws UsageError for a picture smaller than DNxHR takes.
-DnxProfile ChooseDnxProfile(const FrameSize& size, const FrameRate& rate);
+// Throws UsageError for a picture smaller than DNxHR takes, and for
+// interlaced pictures outside DNxHD's interlaced profiles (FFmpeg codes
+// DNxHR progressive only).
+DnxProfile ChooseDnxProfile(const FrameSize& size, const FrameRate& rate, FieldOrder fields = FieldOrder::kProgressive);
 
 }  // namespace strobane_cli

@@ -87,6 +87,25 @@ TEST(ChooseDnxProfile, DnxhdWhereTheTableHasTheRasterAndRateElseDnxhr) {
   }
 }
 
+TEST(ChooseDnxProfile, InterlacedOnlyWhereDnxhdHasAnInterlacedProfile) {
+  EXPECT_EQ(ChooseDnxProfile({1920, 1080}, {25, 1}, FieldOrder::kTopFirst).bitRateKey, 185000000);
+  // The progressive profile's key at 29.97 is not the interlaced one's.
+  EXPECT_EQ(ChooseDnxProfile({1920, 1080}, {30000, 1001}, FieldOrder::kTopFirst).bitRateKey, 220000000);
+  EXPECT_EQ(ChooseDnxProfile({1920, 1080}, {30000, 1001}, FieldOrder::kBottomFirst).bitRateKey, 220000000);
+  for (const auto& [size, rate] :
+       {std::pair{FrameSize{720, 576}, FrameRate{25, 1}}, std::pair{FrameSize{1280, 720}, FrameRate{25, 1}},
+        std::pair{FrameSize{1920, 1080}, FrameRate{24, 1}}}) {
+    try {
+      ChooseDnxProfile(size, rate, FieldOrder::kTopFirst);
+      ADD_FAILURE() << size.width << "x" << size.height << " taken";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find("interlaced DNx is DNxHD at 1920x1080, 25 or 29.97 fps"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST(ChooseDnxProfile, RefusesAPictureSmallerThanDnxhrTakes) {
   for (const FrameSize size : {FrameSize{255, 1080}, FrameSize{1920, 119}, FrameSize{16, 16}}) {
     try {

@@ -193,6 +193,7 @@ TEST(InterlacedOutput, FieldOrderTaggedInEveryContainer) {
     const char* interlace;  // null: the raster's own
     const char* fieldOrder;
     const char* mediainfoScanOrder;  // null: not looked at
+    const char* codec = nullptr;
   };
   const std::vector<Case> cases = {
       {"a.mov", "1080i50", nullptr, "tt", "Top Field First"},
@@ -202,12 +203,14 @@ TEST(InterlacedOutput, FieldOrderTaggedInEveryContainer) {
       {"a.mkv", "576i", "bff", "bb", nullptr},
       {"a.mp4", "480i", nullptr, "bb", "Bottom Field First"},
       {"a.y4m", "576i", nullptr, "tt", nullptr},
+      {"dnx.mxf", "1080i5994", nullptr, "tt", "Top Field First", "dnxhd"},
   };
   ScratchFolder folder("interlaced-tags");
   for (const Case& c : cases) {
     const std::string out = folder.File(c.file);
     std::vector<std::string> args = {"render", out, "--size", c.size};
     if (c.interlace != nullptr) args.insert(args.end(), {"--interlace", c.interlace});
+    if (c.codec != nullptr) args.insert(args.end(), {"--codec", c.codec});
     const CommandResult result = RunStrobane(args);
     ASSERT_EQ(result.exitCode, 0) << c.file << ": " << result.err;
     const std::string stream = ToolOutput("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
