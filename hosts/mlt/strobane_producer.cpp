@@ -38,7 +38,7 @@ using strobane_host_common::PixelAspect;
 using strobane_host_common::YuvMatrix;
 
 constexpr char kOrderProperty[] = "strobane.order";
-constexpr uint64_t kCachedFrames = 8;
+constexpr uint64_t kCachedFrames = 2;
 constexpr int kDefaultFrequency = 48000;
 constexpr int kDefaultChannels = 2;
 // Sound does not depend on the picture: one small format serves it at any size.
@@ -170,9 +170,9 @@ Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& sc
 }
 
 // The module keeps its masks and its repeated frames in the platform's
-// frame cache: a few frames of the profile's size hold what a playback
-// finds again, where the platform's default would let a long playback fill
-// a gigabyte. Producers of several profiles in one process share the
+// frame cache: two frames of the profile's size hold what a playback finds
+// again (eight played no faster and held 50 MiB more at 1080p), where the
+// platform's default would let a long playback fill a gigabyte. Producers of several profiles in one process share the
 // cache, so the largest profile sets it. A profile of a size no picture can
 // have sets nothing: its pictures are refused, and its bound (a width of
 // 2^31 asks terabytes) would lift the one every other producer keeps.
@@ -197,8 +197,9 @@ Picture CopyPicture(const Picture& picture) {
 std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
   std::lock_guard lock(state.readAheadTurn);
   if (!state.readAhead || state.readAhead->workers() != workers) {
-    // Two pictures ahead a worker: one slow picture (a head image scaled
-    // the first time it shows) then holds up one worker, not playback.
+    // One picture ahead a worker: more held no export faster (a 1080p
+    // ProRes export took the same time with half the pictures held) and
+    // kept one MLT pool block a picture.
     state.readAhead = std::make_shared<PictureReadAhead>(
         [server = state.server] {
           return [server, scratch = std::make_shared<PaintScratch>()](const PictureKey& key) {
@@ -207,7 +208,7 @@ std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers
         },
         // At the clip's end the workers' frames go back to the system rather
         // than wait, unused, in the platform's free list.
-        CopyPicture, workers, 2 * workers, platform_memory::TrimBlocks);
+        CopyPicture, workers, workers, platform_memory::TrimBlocks);
   }
   return state.readAhead;
 }
