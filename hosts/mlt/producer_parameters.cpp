@@ -42,11 +42,11 @@ strobane_host_common::LeaderClock ClockFrom(mlt_properties properties) {
                                                                        : strobane_host_common::LeaderClock::kTimecode;
 }
 
-int ReadAheadWorkers(mlt_properties properties, int cores) {
+int ReadAheadWorkers(mlt_properties properties, int cores, bool consumerThreads) {
   int threads = mlt_properties_get(properties, kThreadsProperty) != nullptr
                     ? mlt_properties_get_int(properties, kThreadsProperty)
                     : 0;
-  if (threads <= 0) threads = std::min(cores, kDefaultThreads);
+  if (threads <= 0) threads = consumerThreads ? 1 : std::min(cores, kDefaultThreads);
   threads = std::min(threads, kMostThreads);
   return threads > 1 ? threads : 0;
 }

@@ -49,7 +49,9 @@ LeaderSettings SettingsFrom(mlt_properties properties, const LeaderSettings& def
 strobane_host_common::LeaderClock ClockFrom(mlt_properties properties);
 
 // The worker threads the threads property asks for, with 'cores' cores: 0
-// when pictures are drawn only when asked.
-int ReadAheadWorkers(mlt_properties properties, int cores);
+// when pictures are drawn only when asked. The default draws none ahead once
+// MLT's consumer has asked pictures from threads of its own at once
+// ('consumerThreads'): those threads already draw in parallel.
+int ReadAheadWorkers(mlt_properties properties, int cores, bool consumerThreads = false);
 
 }  // namespace strobane_mlt

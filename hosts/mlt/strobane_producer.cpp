@@ -38,14 +38,38 @@ using strobane_host_common::PixelAspect;
 using strobane_host_common::YuvMatrix;
 
 constexpr char kOrderProperty[] = "strobane.order";
-constexpr uint64_t kCachedFrames = 8;
+constexpr uint64_t kCachedFrames = 2;
 constexpr int kDefaultFrequency = 48000;
 constexpr int kDefaultChannels = 2;
 // Sound does not depend on the picture: one small format serves it at any size.
 constexpr FrameSize kSoundClipSize{16, 16};
 
+// The pictures being made at once, by the threads MLT asks from.
+struct AskingThreads {
+  std::atomic<int> now{0};
+  // Whether two have ever asked at once: MLT's consumer renders on threads
+  // of its own (real_time below -1).
+  std::atomic<bool> several{false};
+};
+
+// Counts one asking thread while it lasts.
+class AskingTurn {
+ public:
+  explicit AskingTurn(AskingThreads& threads) : threads_(threads) {
+    if (threads_.now.fetch_add(1) > 0) threads_.several = true;
+  }
+  ~AskingTurn() { threads_.now.fetch_sub(1); }
+  AskingTurn(const AskingTurn&) = delete;
+  AskingTurn& operator=(const AskingTurn&) = delete;
+
+ private:
+  AskingThreads& threads_;
+};
+
 struct ProducerState {
   std::shared_ptr<ClipServer> server;
+  // Shared with the frames, which may outlive the producer.
+  std::shared_ptr<AskingThreads> asking = std::make_shared<AskingThreads>();
   mlt_profile profile;  // the one given at creation, until MLT attaches one
   // Counted once: the system reads it from a file each time it is asked.
   int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -62,6 +86,7 @@ struct FrameOrder {
   double fps = 24;
   YuvMatrix matrix = YuvMatrix::kBt709;  // the profile's, for YUV pictures
   std::shared_ptr<PictureReadAhead> readAhead;
+  std::shared_ptr<AskingThreads> asking;
 };
 
 ProducerState* StateOf(mlt_producer producer) { return static_cast<ProducerState*>(producer->child); }
@@ -170,9 +195,9 @@ Picture PaintPicture(ClipServer& server, const PictureKey& key, PaintScratch& sc
 }
 
 // The module keeps its masks and its repeated frames in the platform's
-// frame cache: a few frames of the profile's size hold what a playback
-// finds again, where the platform's default would let a long playback fill
-// a gigabyte. Producers of several profiles in one process share the
+// frame cache: two frames of the profile's size hold what a playback finds
+// again (eight played no faster and held 50 MiB more at 1080p), where the
+// platform's default would let a long playback fill a gigabyte. Producers of several profiles in one process share the
 // cache, so the largest profile sets it. A profile of a size no picture can
 // have sets nothing: its pictures are refused, and its bound (a width of
 // 2^31 asks terabytes) would lift the one every other producer keeps.
@@ -197,8 +222,9 @@ Picture CopyPicture(const Picture& picture) {
 std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers) {
   std::lock_guard lock(state.readAheadTurn);
   if (!state.readAhead || state.readAhead->workers() != workers) {
-    // Two pictures ahead a worker: one slow picture (a head image scaled
-    // the first time it shows) then holds up one worker, not playback.
+    // One picture ahead a worker: more held no export faster (a 1080p
+    // ProRes export took the same time with half the pictures held) and
+    // kept one MLT pool block a picture.
     state.readAhead = std::make_shared<PictureReadAhead>(
         [server = state.server] {
           return [server, scratch = std::make_shared<PaintScratch>()](const PictureKey& key) {
@@ -207,7 +233,7 @@ std::shared_ptr<PictureReadAhead> ReadAheadFor(ProducerState& state, int workers
         },
         // At the clip's end the workers' frames go back to the system rather
         // than wait, unused, in the platform's free list.
-        CopyPicture, workers, 2 * workers, platform_memory::TrimBlocks);
+        CopyPicture, workers, workers, platform_memory::TrimBlocks);
   }
   return state.readAhead;
 }
@@ -219,6 +245,7 @@ FrameOrder* OrderOf(mlt_frame frame) {
 int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* width, int* height, int) {
   const FrameOrder* order = OrderOf(frame);
   if (order == nullptr) return 1;
+  const AskingTurn turn(*order->asking);
   try {
     const strobane_host_common::LeaderFormat& project = order->recipe.format;
     // A consumer that previews at another size gets the picture drawn at
@@ -325,7 +352,12 @@ int GetFrame(mlt_producer producer, mlt_frame_ptr result, int) {
     order->fps = mlt_producer_get_fps(producer);
     order->matrix = MatrixOfProfile(*ProfileOf(producer));
     ProducerState& state = *StateOf(producer);
-    order->readAhead = ReadAheadFor(state, ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer), state.cores));
+    // Under a consumer rendering on several threads the workers drew no
+    // faster (a 1080p ProRes export at real_time=-15 took 0.99x the time
+    // without them) and their frames and pictures held 140 MiB more.
+    order->readAhead =
+        ReadAheadFor(state, ReadAheadWorkers(MLT_PRODUCER_PROPERTIES(producer), state.cores, state.asking->several));
+    order->asking = state.asking;
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_properties_set_int(properties, "progressive", 1);
     mlt_properties_set_int(properties, "width", order->recipe.format.size.width);

@@ -138,6 +138,22 @@ TEST(ProducerProperties, ThreadsAskedForReadAhead) {
   }
 }
 
+// Once MLT's consumer draws on threads of its own, the default draws nothing
+// ahead; a number asked is kept.
+TEST(ProducerProperties, ThreadsUnderAConsumerDrawingOnThreads) {
+  struct Case {
+    const char* value;  // null: the property not set
+    int workers;
+  };
+  const Case cases[] = {{nullptr, 0}, {"0", 0}, {"-3", 0}, {"1", 0}, {"4", 4}};
+  for (const Case& c : cases) {
+    mlt_properties properties = mlt_properties_new();
+    if (c.value != nullptr) mlt_properties_set(properties, "threads", c.value);
+    EXPECT_EQ(strobane_mlt::ReadAheadWorkers(properties, 15, true), c.workers) << (c.value ? c.value : "unset");
+    mlt_properties_close(properties);
+  }
+}
+
 // The profile's colorspace decides the matrix, and the frame says which it
 // was; a profile naming neither 601 nor 709 gets the one of its size.
 TEST(ProducerColours, TheProfilesMatrixAndItsTag) {

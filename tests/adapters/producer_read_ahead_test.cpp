@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mlt/strobane_producer.h"
@@ -100,6 +101,51 @@ class ProducerReadAhead : public ::testing::Test {
     }
   }
 
+  // The images of frames 0 to count - 1 made in order and then drawn on
+  // 'threads' threads at once, each its share in order, as MLT's consumer
+  // does with real_time below -1; the producer's threads property left at
+  // its default.
+  std::vector<Image> PlayOnThreads(int count, int threads) {
+    mlt_producer producer =
+        strobane_mlt::CreateStrobaneProducer(profile_, mlt_service_producer_type, "strobane", nullptr);
+    EXPECT_NE(producer, nullptr);
+    if (producer == nullptr) return {};
+    mlt_properties_set_data(MLT_PRODUCER_PROPERTIES(producer), "_profile", profile_, 0, nullptr, nullptr);
+    std::vector<Image> images(static_cast<size_t>(count));
+    // Two rounds: frames made after the producer has seen its pictures
+    // asked at once are drawn on as well as those made before.
+    for (int round = 0; round < 2; ++round) {
+      std::vector<mlt_frame> frames;
+      for (int p = 0; p < count; ++p) {
+        mlt_producer_seek(producer, p);
+        mlt_frame frame = nullptr;
+        EXPECT_EQ(mlt_service_get_frame(MLT_PRODUCER_SERVICE(producer), &frame, 0), 0);
+        frames.push_back(frame);
+      }
+      std::vector<std::thread> drawing;
+      for (int t = 0; t < threads; ++t) {
+        drawing.emplace_back([&, t] {
+          for (int p = t; p < count; p += threads) {
+            if (frames[p] == nullptr) continue;
+            Image image{mlt_image_rgba, kWidth, kHeight, {}};
+            uint8_t* data = nullptr;
+            if (mlt_frame_get_image(frames[p], &data, &image.format, &image.width, &image.height, 0) == 0 &&
+                data != nullptr)
+              image.bytes.assign(data, data + mlt_image_format_size(image.format, image.width, image.height, nullptr));
+            if (round == 0)
+              images[p] = std::move(image);
+            else if (!(images[p] == image))
+              images[p].bytes.clear();  // unlike the same frame's first round
+          }
+        });
+      }
+      for (std::thread& thread : drawing) thread.join();
+      for (mlt_frame frame : frames) mlt_frame_close(frame);
+    }
+    mlt_producer_close(producer);
+    return images;
+  }
+
   mlt_profile profile_ = nullptr;
 };
 
@@ -145,6 +191,18 @@ TEST_F(ProducerReadAhead, TheThreadsPropertyChangedDuringPlayback) {
   steps.push_back({73, mlt_image_rgba, kWidth, kHeight, "threads", "3"});
   for (const Step& s : InOrder(74, 8)) steps.push_back(s);
   ExpectSameWithReadAhead(steps);
+}
+
+// MLT's consumer drawing frames on several threads at once, with the
+// producer's default threads: each picture is the one drawn alone.
+TEST_F(ProducerReadAhead, PicturesAskedFromSeveralThreadsAtOnce) {
+  const std::vector<Image> alone = Play(1, InOrder(0, 40));
+  const std::vector<Image> together = PlayOnThreads(40, 4);
+  ASSERT_EQ(alone.size(), together.size());
+  for (size_t i = 0; i < alone.size(); ++i) {
+    ASSERT_FALSE(together[i].bytes.empty()) << "position " << i;
+    EXPECT_TRUE(together[i] == alone[i]) << "position " << i;
+  }
 }
 
 }  // namespace
