@@ -137,8 +137,9 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan = PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command),
-                                     command.threads, cores, command.memory == 0 ? AvailableMemory() : 0);
+  const MemoryPlan plan =
+      PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command), command.threads, cores,
+                 command.memory == 0 ? AvailableMemory() : 0, command.fields);
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
 

@@ -71,7 +71,7 @@ int SharedEncoders(OutputKind kind, int threads) {
   return std::max(1, (4 * threads + 2) / 5);
 }
 
-MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder) {
+MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder, FieldOrder fields) {
   const uint64_t frame = FrameBytes(size);
   MemoryCosts costs;
   costs.fixed = kFixedBytes + 2 * frame;
@@ -102,6 +102,8 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
     case OutputKind::kMxf: costs.perThread = 9 * frame; break;
     case OutputKind::kWav: break;
   }
+  // The two fields, drawn apart before they are woven into the frame.
+  if (IsInterlaced(fields) && kind != OutputKind::kWav) costs.perThread += 2 * frame;
   costs.perThread += kThreadBytes;
   return costs;
 }
@@ -109,7 +111,7 @@ MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& p
 bool EncodesSlices(const std::string& proresEncoder) { return proresEncoder == kProresKs; }
 
 uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
-                             uint64_t available) {
+                             uint64_t available, FieldOrder fields) {
   const uint64_t fixedBase = kind == OutputKind::kMp4 || kind == OutputKind::kMkv || kind == OutputKind::kMxf
                                  ? kDefaultMemoryBudgetThreadedEncoders
                                  : kDefaultMemoryBudget;
@@ -119,16 +121,16 @@ uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::
   const uint64_t scaled = std::min(kDefaultBudgetFrames * FrameBytes(size), kDefaultMemoryBudgetThreadedEncoders);
   // ...and never less than two threads, with frames waiting and the cache's
   // sixteenth on top.
-  const MemoryCosts costs = CostsOf(size, kind, proresEncoder);
+  const MemoryCosts costs = CostsOf(size, kind, proresEncoder, fields);
   const uint64_t twoThreads = (costs.fixed + ThreadsCost(costs, kind, 2) + 4 * costs.waiting) / 15 * 16;
   return std::max({base, scaled, twoThreads});
 }
 
 MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
-                      int requestedThreads, int cores, uint64_t available) {
-  if (budget == 0) budget = DefaultMemoryBudget(size, kind, proresEncoder, available);
+                      int requestedThreads, int cores, uint64_t available, FieldOrder fields) {
+  if (budget == 0) budget = DefaultMemoryBudget(size, kind, proresEncoder, available, fields);
   const uint64_t frame = FrameBytes(size);
-  const MemoryCosts costs = CostsOf(size, kind, proresEncoder);
+  const MemoryCosts costs = CostsOf(size, kind, proresEncoder, fields);
   MemoryPlan plan;
   plan.budget = budget;
   plan.cacheBytes = CacheFor(budget, frame);

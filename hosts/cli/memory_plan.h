@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/field_order.h"
 #include "cli/hosting_names.h"
 #include "cli/output_target.h"
 
@@ -29,13 +30,15 @@ struct MemoryCosts {
 };
 
 // 'proresEncoder' matters for .mov only: prores, prores_ks or dnxhd.
-MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder);
+// Interlaced frames are drawn a field at a time.
+MemoryCosts CostsOf(const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
+                    FieldOrder fields = FieldOrder::kProgressive);
 
 // The budget when none is given: the output's base budget, an eighth of
 // 'available' (the machine's available memory; 0: unknown), 32 frames of
 // the render's size up to 1 GiB, or what two threads need, whichever is most.
 uint64_t DefaultMemoryBudget(const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
-                             uint64_t available);
+                             uint64_t available, FieldOrder fields = FieldOrder::kProgressive);
 
 // How many encoders 'threads' workers share: four for every five, since a
 // worker spends a fifth of a frame's time drawing and converting; for
@@ -68,7 +71,8 @@ bool EncodesSlices(const std::string& proresEncoder);
 // 'budget' 0: the default for a machine with 'available' bytes free.
 // 'requestedThreads' 0: as many as the budget and 'cores' allow.
 MemoryPlan PlanMemory(uint64_t budget, const FrameSize& size, OutputKind kind, const std::string& proresEncoder,
-                      int requestedThreads, int cores, uint64_t available);
+                      int requestedThreads, int cores, uint64_t available,
+                      FieldOrder fields = FieldOrder::kProgressive);
 
 // What the plan says of its threads' limit, for -v.
 std::string LimitText(const MemoryPlan& plan);

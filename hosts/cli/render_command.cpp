@@ -140,8 +140,9 @@ int RunRender(const Command& command) {
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan = PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command),
-                                     command.threads, cores, command.memory == 0 ? AvailableMemory() : 0);
+  const MemoryPlan plan =
+      PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command), command.threads, cores,
+                 command.memory == 0 ? AvailableMemory() : 0, command.fields);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);

@@ -70,6 +70,11 @@ TEST(MemoryCosts, OfEachOutput) {
   };
   for (const CostCase& c : cases) {
     const MemoryCosts costs = CostsOf(c.size, c.kind, c.encoder);
+    // Interlaced: two frames more a thread, the fields drawn apart.
+    const MemoryCosts fields = CostsOf(c.size, c.kind, c.encoder, strobane_cli::FieldOrder::kTopFirst);
+    const uint64_t twoFrames = c.kind == OutputKind::kWav ? 0 : 8 * uint64_t(c.size.width) * c.size.height;
+    EXPECT_EQ(fields.perThread, c.costs.perThread + twoFrames) << c.name;
+    EXPECT_EQ(fields.fixed, c.costs.fixed) << c.name;
     EXPECT_EQ(costs.fixed, c.costs.fixed) << c.name;
     EXPECT_EQ(costs.perThread, c.costs.perThread) << c.name;
     EXPECT_EQ(costs.perEncoder, c.costs.perEncoder) << c.name;
