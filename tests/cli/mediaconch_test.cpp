@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"xdcam", {"--rate", "25", "--channels", "8"}, "xdcam_hd422_1080p25.xml", nullptr},
         PolicyCase{
             "xdcam_two_tracks", {"--rate", "25", "--channels", "2"}, "xdcam_hd422_1080p25.xml", "eight sound tracks"},
+        PolicyCase{"xdcam_1080i", {"--size", "1080i50", "--tracks", "8x1"}, "xdcam_hd422_1080i25.xml", nullptr},
+        PolicyCase{"xdcam_progressive", {"--rate", "25", "--channels", "8"}, "xdcam_hd422_1080i25.xml", "interlaced"},
         PolicyCase{"dnxhd", {"--rate", "25", "--codec", "dnxhd", "--channels", "4"}, "dnxhd_185x_1080p25.xml", nullptr},
         PolicyCase{"dnxhd_2997", {"--rate", "29.97", "--codec", "dnxhd"}, "dnxhd_185x_1080p25.xml", "DNxHD 185x"}),
     [](const auto& info) { return std::string(info.param.name); });
