@@ -15,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/bars_source.h"
@@ -28,7 +27,6 @@
 #include "cli/head_layout.h"
 #include "cli/head_programme.h"
 #include "cli/interrupt_watcher.h"
-#include "cli/machine_memory.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -136,10 +134,7 @@ int RunHeadOrTail(const Command& command, const Kind kind) {
   RefuseContainerLimits(target, command, name);
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan =
-      PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command), command.threads, cores,
-                 command.memory == 0 ? AvailableMemory() : 0, command.fields);
+  const MemoryPlan plan = PlanOutputMemory(command, target);
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_error.h"
@@ -18,7 +17,6 @@
 #include "cli/field_drawing.h"
 #include "cli/frame_scheduler.h"
 #include "cli/interrupt_watcher.h"
-#include "cli/machine_memory.h"
 #include "cli/memory_plan.h"
 #include "cli/output_conflicts.h"
 #include "cli/output_target.h"
@@ -139,10 +137,7 @@ int RunRender(const Command& command) {
   // Opened first, so that a progress target that cannot be written stops the render before it starts.
   std::optional<ProgressReport> report;
   if (command.progressTo) report.emplace(*command.progressTo);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const MemoryPlan plan =
-      PlanMemory(command.memory, command.format.size, target.kind, MovEncoderOf(command), command.threads, cores,
-                 command.memory == 0 ? AvailableMemory() : 0, command.fields);
+  const MemoryPlan plan = PlanOutputMemory(command, target);
   const int threads = plan.threads;
   tpixCacheSetBudget(plan.cacheBytes);
   ProgressBar progress(0, "frames", !command.quiet && StandardErrorIsTerminal(), command.verbose);

@@ -1,7 +1,11 @@
 #include "cli/render_outputs.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "cli/cli_error.h"
 #include "cli/container_writer.h"
+#include "cli/machine_memory.h"
 #include "cli/png_sequence_writer.h"
 #include "cli/raw_frame_writer.h"
 #include "cli/sequence_files.h"
@@ -35,8 +39,12 @@ std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames)
   return {target.path};
 }
 
-std::string MovEncoderOf(const Command& command) {
-  return command.codec == VideoCodec::kDnxhd ? kDnxhdEncoder : command.proresEncoder;
+MemoryPlan PlanOutputMemory(const Command& command, const OutputTarget& target) {
+  // The encoder the plan counts for .mov: the chosen ProRes encoder, or dnxhd.
+  const std::string movEncoder = command.codec == VideoCodec::kDnxhd ? kDnxhdEncoder : command.proresEncoder;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return PlanMemory(command.memory, command.format.size, target.kind, movEncoder, command.threads, cores,
+                    command.memory == 0 ? AvailableMemory() : 0, command.fields);
 }
 
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,

@@ -1,5 +1,6 @@
 // What render, head and tail share about their output: its kind from the
-// options, the names it would write over or remove, and its writer.
+// options, the names it would write over or remove, its memory plan and
+// its writer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,9 @@ OutputTarget TargetOf(const Command& command, const char* subcommand);
 // The names the render would write over or remove.
 std::vector<std::string> OutputNames(const OutputTarget& target, int64_t frames);
 
-// The picture encoder the memory plan counts for .mov: the chosen ProRes
-// encoder, or dnxhd.
-std::string MovEncoderOf(const Command& command);
+// The memory plan of the options for 'target': the budget asked or the
+// machine's default, the cores, the .mov encoder and the scan.
+MemoryPlan PlanOutputMemory(const Command& command, const OutputTarget& target);
 
 // The writer of 'target', its encoders and their threads as 'plan' has them.
 std::unique_ptr<MediaWriter> OpenWriter(const OutputTarget& target, const LeaderFormat& format, const MemoryPlan& plan,
