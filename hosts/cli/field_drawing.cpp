@@ -23,16 +23,17 @@ void WeaveFields(TPixHandle earlier, TPixHandle later, TPixHandle woven, FieldOr
 }
 
 FieldDrawing::FieldDrawing(const FrameSize& size, const PixelAspect& aspect, FieldOrder order)
-    : order_(order),
-      earlier_(size, aspect),
-      later_(size, aspect),
-      woven_(strobane_host_common::NewTPixFrame(size, aspect)) {}
+    : order_(order), earlier_(size, aspect) {
+  if (!IsInterlaced(order)) return;
+  later_.emplace(size, aspect);
+  woven_ = strobane_host_common::NewTPixFrame(size, aspect);
+}
 
 TPixHandle FieldDrawing::Draw(const DrawField& draw, bool still) {
   const TPixHandle earlier = earlier_.Next();
   draw(0, earlier);
   if (still || !IsInterlaced(order_)) return earlier;
-  const TPixHandle later = later_.Next();
+  const TPixHandle later = later_->Next();
   draw(1, later);
   WeaveFields(earlier, later, woven_.get(), order_);
   return woven_.get();

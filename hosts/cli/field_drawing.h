@@ -3,6 +3,7 @@
 // where it is at each field's time.
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "cli/field_order.h"
 #include "common/tpix_frame.h"
@@ -28,9 +29,9 @@ class FieldDrawing {
  private:
   FieldOrder order_;
   // The module's frame cache may keep what is drawn into these: the woven
-  // frame is ours alone.
+  // frame is ours alone. Progressive frames need neither of the last two.
   strobane_host_common::DrawingFrame earlier_;
-  strobane_host_common::DrawingFrame later_;
+  std::optional<strobane_host_common::DrawingFrame> later_;
   TPixReference woven_;
 };
 

@@ -125,7 +125,11 @@ TEST(FieldDrawing, EachFieldDrawnAtItsTimeAndWoven) {
       {FieldOrder::kProgressive, false, {0}, {kEarlier, kEarlier, kEarlier, kEarlier}},
   };
   for (const Case& c : cases) {
+    const int32_t before = tpixLiveCount();
     FieldDrawing drawing(size, {1, 1}, c.order);
+    // Progressive frames are drawn straight into one frame; interlaced ones
+    // into a frame a field and woven into a third.
+    EXPECT_EQ(tpixLiveCount() - before, IsInterlaced(c.order) ? 3 : 1) << FieldOrderText(c.order);
     // Twice: the second frame is drawn into the same buffers.
     for (int round = 0; round < 2; ++round) {
       std::vector<int> drawn;
