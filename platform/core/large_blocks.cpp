@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -60,6 +61,9 @@ struct FreeList {
   std::mutex mutex;
   std::vector<std::pair<uint8_t*, size_t>> blocks;  // newest last
   size_t bytes = 0;
+  size_t largest = 0;  // the largest block given since the last trim
+
+  size_t Limit() const { return std::max(kKeptBytesLimit, 2 * largest); }
 };
 
 FreeList& Blocks() {
@@ -91,13 +95,14 @@ uint8_t* AllocateBlock(size_t bytes) {
 void ReleaseBlock(uint8_t* block, size_t bytes) {
   if (block == nullptr) return;
   const size_t size = Rounded(bytes ? bytes : 1);
-  if (IsLarge(size) && size <= kKeptBytesLimit) {
+  if (IsLarge(size) && size <= kLargestKeptBlock) {
     FreeList& list = Blocks();
     std::unique_lock<std::mutex> lock(list.mutex);
     // Make room by dropping the oldest blocks, which are the likeliest to be
     // of a size no longer asked for.
+    list.largest = std::max(list.largest, size);
     std::vector<std::pair<uint8_t*, size_t>> dropped;
-    while (list.bytes + size > kKeptBytesLimit && !list.blocks.empty()) {
+    while (list.bytes + size > list.Limit() && !list.blocks.empty()) {
       dropped.push_back(list.blocks.front());
       list.bytes -= list.blocks.front().second;
       list.blocks.erase(list.blocks.begin());
@@ -118,6 +123,7 @@ void TrimBlocks() {
     std::lock_guard<std::mutex> lock(list.mutex);
     dropped.swap(list.blocks);
     list.bytes = 0;
+    list.largest = 0;
   }
   for (auto& old : dropped) UnmapBlock(old.first, old.second);
 }
@@ -126,6 +132,12 @@ size_t KeptBlockBytes() {
   FreeList& list = Blocks();
   std::lock_guard<std::mutex> lock(list.mutex);
   return list.bytes;
+}
+
+size_t KeptBytesLimit() {
+  FreeList& list = Blocks();
+  std::lock_guard<std::mutex> lock(list.mutex);
+  return list.Limit();
 }
 
 bool RecyclesBlocks() { return kRecycle; }

@@ -13,9 +13,14 @@ namespace platform_memory {
 // well enough. The one-bit bitmap a 1080p frame's artwork is scaled into
 // (just under 1 MiB) is above it: the allocator maps each such block afresh.
 constexpr size_t kLargeBlockBytes = size_t{512} << 10;
-// At most this much memory waits in the free list; beyond it a freed block
-// goes back to the system.
-constexpr size_t kKeptBytesLimit = size_t{64} << 20;
+// The free list holds at most two of the largest blocks it was given, and
+// at least this much (two 1080p frames); beyond it a freed block goes back
+// to the system. A render's threads find their frames there, and an
+// editor's export holds no more than it draws at once: a fixed 64 MiB cost
+// a 1080p export 60 MiB and no time, and 16 MiB slowed a 4K render 16 %.
+constexpr size_t kKeptBytesLimit = size_t{16} << 20;
+// Blocks larger than this (a frame above 4K) are never kept.
+constexpr size_t kLargestKeptBlock = size_t{64} << 20;
 
 // 'bytes' of memory aligned to 16 bytes, contents undefined; null when there
 // is none. A recycled block of exactly this size is taken first.
@@ -26,6 +31,8 @@ void ReleaseBlock(uint8_t* block, size_t bytes);
 void TrimBlocks();
 // Bytes now waiting in the free list.
 size_t KeptBlockBytes();
+// The most bytes the free list now holds.
+size_t KeptBytesLimit();
 // False where blocks always go back to the system (under the address
 // sanitizer, so that it still sees every use after release).
 bool RecyclesBlocks();

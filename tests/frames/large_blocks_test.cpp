@@ -78,6 +78,36 @@ TEST_F(LargeBlocksTest, TheListNeverHoldsMoreThanItsLimitAndDropsTheOldestFirst)
   EXPECT_EQ(KeptBlockBytes(), kKeptBytesLimit / bytes * bytes);
 }
 
+// Small frames keep the list small; a 4K frame makes room for two of its
+// kind; one above the largest kept goes straight back.
+TEST_F(LargeBlocksTest, TheLimitFollowsTheLargestBlockWithin) {
+  if (!RecyclesBlocks()) GTEST_SKIP() << "blocks go straight back to the system in this build";
+  const size_t frame = 1920 * 1080 * 4;
+  EXPECT_EQ(platform_memory::KeptBytesLimit(), kKeptBytesLimit);
+  std::vector<uint8_t*> frames;
+  for (int i = 0; i < 4; ++i) frames.push_back(AllocateBlock(frame));
+  for (uint8_t* block : frames) ReleaseBlock(block, frame);
+  EXPECT_EQ(KeptBlockBytes(), 2 * frame) << "two 1080p frames";
+
+  const size_t uhd = 3840 * 2160 * 4;
+  uint8_t* first = AllocateBlock(uhd);
+  uint8_t* second = AllocateBlock(uhd);
+  ReleaseBlock(first, uhd);
+  ReleaseBlock(second, uhd);
+  EXPECT_EQ(platform_memory::KeptBytesLimit(), 2 * uhd);
+  EXPECT_EQ(KeptBlockBytes(), 2 * uhd) << "the two 4K frames, the older 1080p ones dropped";
+
+  const size_t huge = platform_memory::kLargestKeptBlock + 4096;
+  uint8_t* block = AllocateBlock(huge);
+  ASSERT_NE(block, nullptr);
+  ReleaseBlock(block, huge);
+  EXPECT_EQ(KeptBlockBytes(), 2 * uhd) << "a block above the largest kept goes back and drops nothing";
+  EXPECT_EQ(platform_memory::KeptBytesLimit(), 2 * uhd);
+
+  platform_memory::TrimBlocks();
+  EXPECT_EQ(platform_memory::KeptBytesLimit(), kKeptBytesLimit) << "a trim starts the limit afresh";
+}
+
 TEST_F(LargeBlocksTest, AFrameMadeFromARecycledBlockStartsAsANewFrameShould) {
   const TRect bounds{0, 0, 1280, 720};
   for (int round = 0; round < 2; ++round) {
