@@ -51,11 +51,11 @@ def profile_601(scratch):
     return path
 
 
-def melt_prores(profile, producer, out):
+def melt_prores(profile, producer, out, consumer=()):
     """melt to FFmpeg's fast ProRes encoder (422 HQ), every core."""
     return ["melt", "-quiet", "-profile", profile] + producer + [
         "-consumer", "avformat:" + out, "vcodec=prores", "vprofile=3", "pix_fmt=yuv422p10le", "an=1",
-        f"real_time=-{CORES}", "terminate_on_pause=1"]
+        f"real_time=-{CORES}", "terminate_on_pause=1"] + list(consumer)
 
 
 def run(argv, env):
@@ -109,7 +109,14 @@ def main():
     exports = [("strobane, atsc_1080p_24 (709)", melt_prores("atsc_1080p_24", ["strobane:"], os.path.join(scratch, "s.mov"))),
                ("strobane, 601 profile", melt_prores(p601, ["strobane:"], os.path.join(scratch, "s601.mov"))),
                ("count, atsc_1080p_24 (709)", melt_prores("atsc_1080p_24", ["count", f"out={FRAMES - 1}"],
-                                                          os.path.join(scratch, "c.mov")))]
+                                                          os.path.join(scratch, "c.mov"))),
+               # A consumer asking 16-bit 4:2:2 pictures for the 10-bit encoder.
+               ("strobane, 709, yuv422p16 asked", melt_prores("atsc_1080p_24", ["strobane:"],
+                                                              os.path.join(scratch, "s16.mov"),
+                                                              ["mlt_image_format=yuv422p16"])),
+               ("count, 709, yuv422p16 asked", melt_prores("atsc_1080p_24", ["count", f"out={FRAMES - 1}"],
+                                                           os.path.join(scratch, "c16.mov"),
+                                                           ["mlt_image_format=yuv422p16"]))]
     walls = {name: [] for name, _ in cases}
     export_runs = {name: [] for name, _ in exports}
     for _ in range(args.rounds):
@@ -139,9 +146,11 @@ def main():
 
     print(f"\nmelt -> ProRes 422 HQ (FFmpeg's prores), {FRAMES} frames, real_time=-{CORES}")
     print(f"{'producer, profile':40} {'median s':>9} {'min':>7} {'max':>7} {'peak MiB':>9} {'/count':>7} {'/601':>6}")
-    count = [w for w, _ in export_runs["count, atsc_1080p_24 (709)"]]
     on601 = [w for w, _ in export_runs["strobane, 601 profile"]]
     for name, _ in exports:
+        # Against count asked for the same pictures.
+        yard = "count, 709, yuv422p16 asked" if "yuv422p16" in name else "count, atsc_1080p_24 (709)"
+        count = [w for w, _ in export_runs[yard]]
         w = [x for x, _ in export_runs[name]]
         peak = max(m for _, m in export_runs[name])
         print(f"{name:40} {statistics.median(w):9.3f} {min(w):7.3f} {max(w):7.3f} {peak:9.0f} "

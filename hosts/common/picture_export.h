@@ -11,14 +11,19 @@
 namespace strobane_host_common {
 
 enum class ExportLayout {
-  kRgba,  // bytes R, G, B, A (A opaque)
-  kRgb,   // bytes R, G, B
-  kYuyv,  // 4:2:2 packed Y0 U Y1 V, limited range; even widths
-  kI420,  // 4:2:0 planes Y, U, V one after the other, limited range;
-          // even widths and heights; the stride is the Y plane's
+  kRgba,       // bytes R, G, B, A (A opaque)
+  kRgb,        // bytes R, G, B
+  kYuyv,       // 4:2:2 packed Y0 U Y1 V, limited range; even widths
+  kI420,       // 4:2:0 planes Y, U, V one after the other, limited range;
+               // even widths and heights; the stride is the Y plane's
+  kYuv422p16,  // 4:2:2 planes Y, U, V one after the other, little-endian
+               // 16-bit words, limited range (black 4096, white 60160)
+               // with ten bits of precision; even widths; the stride is
+               // the Y plane's
 };
 
-// Of the first (or only) plane: 2 for kYuyv (two pixels in four bytes), 1 for kI420.
+// Of the first (or only) plane: 2 for kYuyv (two pixels in four bytes) and
+// kYuv422p16, 1 for kI420.
 int BytesPerPixel(ExportLayout layout);
 
 // Writes the whole frame into 'destination', rows 'stride' bytes apart; the

@@ -150,6 +150,9 @@ ImageChoice ChooseImage(mlt_image_format asked, const FrameSize& size) {
     case mlt_image_yuv420p:
       if (size.width % 2 == 0 && size.height % 2 == 0) return {mlt_image_yuv420p, ExportLayout::kI420};
       break;
+    case mlt_image_yuv422p16:
+      if (size.width % 2 == 0) return {mlt_image_yuv422p16, ExportLayout::kYuv422p16};
+      break;
     default: break;
   }
   return {mlt_image_rgba, ExportLayout::kRgba};
@@ -160,6 +163,7 @@ mlt_image_format MltFormatOf(ExportLayout layout) {
     case ExportLayout::kRgb: return mlt_image_rgb;
     case ExportLayout::kYuyv: return mlt_image_yuv422;
     case ExportLayout::kI420: return mlt_image_yuv420p;
+    case ExportLayout::kYuv422p16: return mlt_image_yuv422p16;
     case ExportLayout::kRgba: break;
   }
   return mlt_image_rgba;
@@ -274,7 +278,7 @@ int GetImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     mlt_properties_set_int(properties, "height", size.height);
     mlt_properties_set_double(properties, "aspect_ratio",
                               static_cast<double>(key.recipe.format.aspect.num) / key.recipe.format.aspect.den);
-    if (choice.layout == ExportLayout::kYuyv || choice.layout == ExportLayout::kI420) {
+    if (choice.layout != ExportLayout::kRgba && choice.layout != ExportLayout::kRgb) {
       // Drawn with the profile's matrix: MLT's consumer only repacks it.
       mlt_properties_set_int(properties, "colorspace", ColorspaceTag(key.matrix));
       mlt_properties_set_int(properties, "full_range", 0);

@@ -240,7 +240,8 @@ TEST(MeltParallel, FourRenderingThreadsMakeTheSameFrames) {
 }
 
 struct YuvCase {
-  const char* pixelFormat;  // what the encoder takes, and so what MLT asks the producer for
+  const char* pixelFormat;            // what the encoder takes, and so what MLT asks the producer for
+  const char* imageFormat = nullptr;  // what the consumer asks instead, if set
 };
 
 class MeltYuv : public ::testing::TestWithParam<YuvCase> {};
@@ -253,10 +254,12 @@ TEST_P(MeltYuv, MatchesTheStillsWithinYuvRounding) {
   ScratchFolder folder(std::string("melt-yuv-") + GetParam().pixelFormat);
   const std::string profile = WriteProfile(folder.File("profile"), 720, 486, 30000, 1001, 10, 11);
   const std::string out = folder.File("leader.mkv");
-  const ProgramResult result =
-      RunProgram({"melt", "-quiet", "-profile", profile, "strobane:", "-consumer", "avformat:" + out, "real_time=-1",
-                  "vcodec=ffv1", std::string("pix_fmt=") + GetParam().pixelFormat, "an=1"},
-                 Editors().mlt);
+  std::vector<std::string> melt{
+      "melt",      "-quiet",          "-profile",     profile,       "strobane:",
+      "-consumer", "avformat:" + out, "real_time=-1", "vcodec=ffv1", std::string("pix_fmt=") + GetParam().pixelFormat,
+      "an=1"};
+  if (GetParam().imageFormat != nullptr) melt.push_back(std::string("mlt_image_format=") + GetParam().imageFormat);
+  const ProgramResult result = RunProgram(melt, Editors().mlt);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const Media media = ReadMedia(out, {6, 234});
   ASSERT_EQ(media.pictures.size(), 2u);
@@ -270,7 +273,8 @@ TEST_P(MeltYuv, MatchesTheStillsWithinYuvRounding) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MeltYuv, ::testing::Values(YuvCase{"yuv422p"}, YuvCase{"yuv420p"}),
+INSTANTIATE_TEST_SUITE_P(Formats, MeltYuv,
+                         ::testing::Values(YuvCase{"yuv422p"}, YuvCase{"yuv420p"}, YuvCase{"yuv422p10le", "yuv422p16"}),
                          [](const auto& info) { return std::string(info.param.pixelFormat); });
 
 struct ExactCase {
@@ -281,6 +285,9 @@ struct ExactCase {
   bool bt709;          // the profile's matrix
   const char* pixelFormat;
   int chromaHeightShift;
+  const char* imageFormat = nullptr;  // what the consumer asks the producer for, if not its default
+  int bits = 8;                       // of the codes written, in words of two bytes above 8
+  double tolerance = 1.0;             // codes from the exact value
 };
 
 class MeltYuvCodes : public ::testing::TestWithParam<ExactCase> {};
@@ -289,48 +296,68 @@ class MeltYuvCodes : public ::testing::TestWithParam<ExactCase> {};
 // consumer: every code within one of the exact limited-range value of the
 // profile's matrix, so the producer drew with that matrix and told MLT so
 // (MLT converts pictures whose colorspace differs from the profile's, and
-// the two matrices are two or more codes apart on this colour).
+// the two matrices are two or more codes apart on this colour). A consumer
+// asking 16-bit 4:2:2 for a ten-bit encoder gets the nearest ten-bit codes,
+// drawn so by the producer (MLT's own conversion from RGBA is 0.5 to 1
+// code off).
 TEST_P(MeltYuvCodes, TheWipeHasTheProfilesExactCodes) {
   const ExactCase& c = GetParam();
   ScratchFolder folder(std::string("melt-yuv-codes-") + c.name);
   const std::string out = folder.File("wipe.yuv");
   constexpr int kFrames = 3;
-  const ProgramResult result = RunProgram(
-      {"melt", "-quiet", "-profile", c.profile, "strobane:", "wipe=#3366cc", "in=" + std::to_string(c.firstFrame),
-       "out=" + std::to_string(c.firstFrame + kFrames - 1), "-consumer", "avformat:" + out, "real_time=-1",
-       "f=rawvideo", std::string("pix_fmt=") + c.pixelFormat, "an=1"},
-      Editors().mlt);
+  std::vector<std::string> melt{"melt",
+                                "-quiet",
+                                "-profile",
+                                c.profile,
+                                "strobane:",
+                                "wipe=#3366cc",
+                                "in=" + std::to_string(c.firstFrame),
+                                "out=" + std::to_string(c.firstFrame + kFrames - 1),
+                                "-consumer",
+                                "avformat:" + out,
+                                "real_time=-1",
+                                "f=rawvideo",
+                                std::string("pix_fmt=") + c.pixelFormat,
+                                "an=1"};
+  if (c.imageFormat != nullptr) melt.push_back(std::string("mlt_image_format=") + c.imageFormat);
+  const ProgramResult result = RunProgram(melt, Editors().mlt);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::ifstream file(out, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<int> codes(c.bits > 8 ? raw.size() / 2 : raw.size());
+  for (size_t i = 0; i < codes.size(); ++i) codes[i] = c.bits > 8 ? raw[2 * i] | raw[2 * i + 1] << 8 : raw[i];
   const size_t lumaSize = static_cast<size_t>(c.width) * c.height;
   const size_t chromaSize = static_cast<size_t>(c.width / 2) * (c.height >> c.chromaHeightShift);
   const size_t frameSize = lumaSize + 2 * chromaSize;
-  ASSERT_EQ(bytes.size(), kFrames * frameSize);
+  ASSERT_EQ(codes.size(), kFrames * frameSize);
+  const double scale = 1 << (c.bits - 8);
 
   const double kr = c.bt709 ? 0.2126 : 0.299, kb = c.bt709 ? 0.0722 : 0.114;
   const double red = 0x33 / 255.0, green = 0x66 / 255.0, blue = 0xCC / 255.0;
   const double luma = kr * red + (1 - kr - kb) * green + kb * blue;
-  const double exact[3] = {16 + 219 * luma, 128 + 224 * (blue - luma) / (2 * (1 - kb)),
-                           128 + 224 * (red - luma) / (2 * (1 - kr))};
+  const double exact[3] = {scale * (16 + 219 * luma), scale * (128 + 224 * (blue - luma) / (2 * (1 - kb))),
+                           scale * (128 + 224 * (red - luma) / (2 * (1 - kr)))};
   for (int frame = 0; frame < kFrames; ++frame) {
-    const uint8_t* planes[3] = {bytes.data() + frame * frameSize, bytes.data() + frame * frameSize + lumaSize,
-                                bytes.data() + frame * frameSize + lumaSize + chromaSize};
+    const int* planes[3] = {codes.data() + frame * frameSize, codes.data() + frame * frameSize + lumaSize,
+                            codes.data() + frame * frameSize + lumaSize + chromaSize};
     const size_t sizes[3] = {lumaSize, chromaSize, chromaSize};
     for (int plane = 0; plane < 3; ++plane) {
       double worst = 0;
       for (size_t i = 0; i < sizes[plane]; ++i) worst = std::max(worst, std::abs(planes[plane][i] - exact[plane]));
-      EXPECT_LE(worst, 1.0) << "frame " << c.firstFrame + frame << ", plane "
-                            << "YUV"[plane] << " (exact " << exact[plane] << ")";
+      EXPECT_LE(worst, c.tolerance) << "frame " << c.firstFrame + frame << ", plane "
+                                    << "YUV"[plane] << " (exact " << exact[plane] << ")";
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, MeltYuvCodes,
-    ::testing::Values(ExactCase{"hd720_yuv422p", "atsc_720p_25", 1280, 720, 37, true, "yuv422p", 0},
-                      ExactCase{"hd720_yuv420p", "atsc_720p_25", 1280, 720, 37, true, "yuv420p", 1},
-                      ExactCase{"ntsc_yuv422p", "dv_ntsc", 720, 480, 45, false, "yuv422p", 0}),
+    ::testing::Values(
+        ExactCase{"hd720_yuv422p", "atsc_720p_25", 1280, 720, 37, true, "yuv422p", 0},
+        ExactCase{"hd720_yuv420p", "atsc_720p_25", 1280, 720, 37, true, "yuv420p", 1},
+        ExactCase{"ntsc_yuv422p", "dv_ntsc", 720, 480, 45, false, "yuv422p", 0},
+        ExactCase{"hd1080_yuv422p10", "atsc_1080p_24", 1920, 1080, 36, true, "yuv422p10le", 0, "yuv422p16", 10, 0.52},
+        ExactCase{"ntsc_yuv422p10", "dv_ntsc", 720, 480, 45, false, "yuv422p10le", 0, "yuv422p16", 10, 0.52}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Module frames (bgrx, bottom row first, padded rows) copied out top row
-// first as RGBA, RGB, 4:2:2 YUYV and 4:2:0 planes.
+// first as RGBA, RGB, 4:2:2 YUYV, 4:2:0 planes and 16-bit 4:2:2 planes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -152,10 +152,60 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportYuv,
                                   (info.param.matrix == YuvMatrix::kBt709 ? "_bt709" : "_bt601");
                          });
 
-TEST(ExportYuyv, OddWidthIsRefused) {
+class ExportYuv16 : public ::testing::TestWithParam<YuvMatrix> {};
+
+// 16-bit planes hold ten-bit codes in their top bits: red and #3366CC in
+// 2 x 2 blocks, each code within half a ten-bit step of the formula, the
+// planes one after the other at the caller's stride, its padding untouched.
+TEST_P(ExportYuv16, TenBitCodesAtTheTopOfEachWord) {
+  const YuvMatrix matrix = GetParam();
+  const Colour blocks[2] = {{255, 0, 0}, {0x33, 0x66, 0xCC}};
+  const int width = 4, height = 2;
+  const TPixReference frame = NewTPixFrame({width, height}, {1, 1});
+  auto* base = static_cast<uint8_t*>(tpixGetPixels(frame.get()));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = base + static_cast<ptrdiff_t>(y) * tpixGetRowbytes(frame.get()) + 4 * x;
+      const Colour& colour = blocks[x / 2];
+      p[0] = colour.b, p[1] = colour.g, p[2] = colour.r, p[3] = 0;
+    }
+  const int stride = 2 * width + 4;  // a padded Y row; chroma rows take half
+  std::vector<uint8_t> out(static_cast<size_t>(stride) * height * 2, 0xEE);
+  ASSERT_TRUE(ExportPicture(frame.get(), ExportLayout::kYuv422p16, matrix, out.data(), stride));
+  const auto word = [&](size_t offset) { return static_cast<int>(out[offset] | out[offset + 1] << 8); };
+  const double kr = matrix == YuvMatrix::kBt709 ? 0.2126 : 0.299;
+  const double kb = matrix == YuvMatrix::kBt709 ? 0.0722 : 0.114;
+  const size_t uStart = static_cast<size_t>(stride) * height,
+               vStart = uStart + static_cast<size_t>(stride / 2) * height;
+  for (int block = 0; block < 2; ++block) {
+    const Colour& colour = blocks[block];
+    const double luma = (kr * colour.r + (1 - kr - kb) * colour.g + kb * colour.b) / 255.0;
+    const double y = 4 * (16 + 219 * luma), u = 4 * (128 + 224 * (colour.b / 255.0 - luma) / (2 * (1 - kb))),
+                 v = 4 * (128 + 224 * (colour.r / 255.0 - luma) / (2 * (1 - kr)));
+    for (int row = 0; row < height; ++row) {
+      const int got[4] = {word(static_cast<size_t>(stride) * row + 4 * block),
+                          word(static_cast<size_t>(stride) * row + 4 * block + 2),
+                          word(uStart + static_cast<size_t>(stride / 2) * row + 2 * block),
+                          word(vStart + static_cast<size_t>(stride / 2) * row + 2 * block)};
+      const double expected[4] = {y, y, u, v};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i] % 64, 0) << "YYUV"[i] << ", block " << block << ", row " << row;
+        EXPECT_NEAR(got[i] / 64.0, expected[i], 0.52) << "YYUV"[i] << ", block " << block << ", row " << row;
+      }
+    }
+  }
+  for (int row = 0; row < height; ++row)
+    EXPECT_EQ(word(static_cast<size_t>(stride) * row + 2 * width), 0xEEEE) << "Y row " << row << "'s padding";
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, ExportYuv16, ::testing::Values(YuvMatrix::kBt709, YuvMatrix::kBt601),
+                         [](const auto& info) { return info.param == YuvMatrix::kBt709 ? "bt709" : "bt601"; });
+
+TEST(ExportYuv422, OddWidthIsRefused) {
   const TPixReference frame = NewTPixFrame({5, 2}, {1, 1});
-  std::vector<uint8_t> out(16 * 2);
-  EXPECT_FALSE(ExportPicture(frame.get(), ExportLayout::kYuyv, YuvMatrix::kBt601, out.data(), 16));
+  std::vector<uint8_t> out(16 * 2 * 2);
+  for (const ExportLayout layout : {ExportLayout::kYuyv, ExportLayout::kYuv422p16})
+    EXPECT_FALSE(ExportPicture(frame.get(), layout, YuvMatrix::kBt601, out.data(), 16));
 }
 
 }  // namespace
