@@ -98,9 +98,9 @@ void ReleaseBlock(uint8_t* block, size_t bytes) {
   if (IsLarge(size) && size <= kLargestKeptBlock) {
     FreeList& list = Blocks();
     std::unique_lock<std::mutex> lock(list.mutex);
+    list.largest = std::max(list.largest, size);
     // Make room by dropping the oldest blocks, which are the likeliest to be
     // of a size no longer asked for.
-    list.largest = std::max(list.largest, size);
     std::vector<std::pair<uint8_t*, size_t>> dropped;
     while (list.bytes + size > list.Limit() && !list.blocks.empty()) {
       dropped.push_back(list.blocks.front());
