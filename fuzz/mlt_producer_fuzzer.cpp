@@ -237,6 +237,7 @@ bool AskedFormatMade(mlt_image_format asked, mlt_image_format made, int width, i
     case mlt_image_rgb: return made == mlt_image_rgb;
     case mlt_image_yuv422: return made == (width % 2 == 0 ? mlt_image_yuv422 : mlt_image_rgba);
     case mlt_image_yuv420p: return made == (width % 2 == 0 && height % 2 == 0 ? mlt_image_yuv420p : mlt_image_rgba);
+    case mlt_image_yuv422p16: return made == (width % 2 == 0 ? mlt_image_yuv422p16 : mlt_image_rgba);
     default: return made == mlt_image_rgba;
   }
 }
@@ -255,6 +256,13 @@ void CheckPixels(mlt_image_format format, const uint8_t* image, int width, int h
     for (size_t i = 0; i < pixels; ++i) Expect(image[i] >= 16 && image[i] <= 235, "a 4:2:0 luma byte is out of range");
     for (size_t i = pixels; i < pixels + pixels / 2; ++i)
       Expect(image[i] >= 16 && image[i] <= 240, "a 4:2:0 chroma byte is out of range");
+  } else if (format == mlt_image_yuv422p16) {
+    // Ten-bit codes at the top of little-endian words: Y planes then U, V.
+    for (size_t i = 0; i < 2 * pixels; ++i) {
+      const int word = image[2 * i] | image[2 * i + 1] << 8;
+      Expect(word % 64 == 0, "a 16-bit 4:2:2 word holds more than ten bits");
+      Expect(word >= 64 * 64 && word <= (i < pixels ? 940 : 960) * 64, "a 16-bit 4:2:2 code is out of limited range");
+    }
   }
 }
 
