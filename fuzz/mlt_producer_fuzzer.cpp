@@ -257,7 +257,7 @@ void CheckPixels(mlt_image_format format, const uint8_t* image, int width, int h
     for (size_t i = pixels; i < pixels + pixels / 2; ++i)
       Expect(image[i] >= 16 && image[i] <= 240, "a 4:2:0 chroma byte is out of range");
   } else if (format == mlt_image_yuv422p16) {
-    // Ten-bit codes at the top of little-endian words: Y planes then U, V.
+    // Ten-bit codes at the top of little-endian words: the Y plane, then U and V.
     for (size_t i = 0; i < 2 * pixels; ++i) {
       const int word = image[2 * i] | image[2 * i + 1] << 8;
       Expect(word % 64 == 0, "a 16-bit 4:2:2 word holds more than ten bits");
